@@ -1,0 +1,11 @@
+// The one initialiser of every process-wide table and object. Their order is
+// fixed here rather than left to the order of static constructors across
+// files, so process-wide objects with constructors are created from here too.
+#pragma once
+
+namespace vek {
+
+// Builds everything in its fixed order; later calls do nothing.
+void initialiseStatics();
+
+}  // namespace vek
