@@ -12,6 +12,11 @@ void addPieceEffects(BoardState& state, int ptype, int square, int n);
 template <Side S>
 void removePieceEffects(BoardState& state, int ptype, int square, int n);
 
+// Long rays passing over the square now stop at the arriving piece.
+void cutLongEffects(BoardState& state, int square, int arriving);
+// Long rays that stopped at the square's piece now continue past it.
+void extendLongEffects(BoardState& state, int square, int leaving);
+
 inline void addPieceEffects(BoardState& state, Side owner, int ptype, int square, int n) {
     owner == BLACK ? addPieceEffects<BLACK>(state, ptype, square, n)
                    : addPieceEffects<WHITE>(state, ptype, square, n);

@@ -1,6 +1,7 @@
 #include "support/board_fixtures.h"
 
 #include "board/piece.h"
+#include "board/position_text.h"
 
 namespace fixtures {
 
@@ -12,6 +13,12 @@ SimpleState place(const Layout& layout) {
         s.setPiece(p.side, p.file == 0 ? 0 : makeSquare(p.file, p.rank), p.ptype);
     s.sideToMove = layout.toMove;
     return s;
+}
+
+BoardState position(std::string_view text) {
+    BoardState st;
+    readUsiPosition(text, st);
+    return st;
 }
 
 BoardState build(const Layout& layout) { return BoardState(place(layout)); }

@@ -3,6 +3,7 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/board_state.h"
@@ -23,6 +24,8 @@ struct Layout {
 };
 
 vek::SimpleState place(const Layout& layout);
+// A position read from USI position text (with its moves played).
+vek::BoardState position(std::string_view text);
 vek::BoardState build(const Layout& layout);
 
 // The same position turned by half a turn with the owners swapped.

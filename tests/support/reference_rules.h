@@ -1,0 +1,39 @@
+// Full shogi rules on the reference board, for tests: legal moves (own king
+// never left attacked, no mating pawn drop, no two unpromoted pawns on a
+// file, no piece left without a move) and move-path counts.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "board/move.h"
+#include "support/reference_board.h"
+
+namespace ref {
+
+struct RefMove {
+    int fromX = 0, fromY = 0;  // 0, 0 for a drop
+    int toX = 0, toY = 0;
+    Ptype kind = vek::EMPTY;  // before the move
+    bool promote = false;
+    Ptype captured = vek::EMPTY;
+    Side side = vek::BLACK;
+
+    bool isDrop() const { return fromX == 0; }
+};
+
+bool isAttacked(const Position& pos, int x, int y, Side by);
+bool inCheck(const Position& pos, Side side);
+
+// Plays the move and hands the turn over.
+void play(Position& pos, const RefMove& move);
+
+std::vector<RefMove> legalMoves(const Position& pos);
+uint64_t perft(const Position& pos, int depth);
+
+vek::Move toEngineMove(const RefMove& move);
+
+// The legal moves of an engine state, as engine move words.
+std::vector<vek::Move> legalEngineMoves(const vek::SimpleState& state);
+
+}  // namespace ref
