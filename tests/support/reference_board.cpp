@@ -19,7 +19,6 @@ std::vector<Step> join(std::vector<Step> a, const std::vector<Step>& b) {
     return a;
 }
 
-int kingNumberOf(Side s) { return s == BLACK ? 30 : 31; }
 
 struct Ray {
     int x, y;        // first cell that is not empty (may be off the board)
