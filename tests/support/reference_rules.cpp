@@ -139,7 +139,9 @@ void play(Position& pos, const RefMove& m) {
     pos.toMove = opponent(pos.toMove);
 }
 
-std::vector<RefMove> legalMoves(const Position& pos) { return legalMovesImpl(pos, true); }
+std::vector<RefMove> legalMoves(const Position& pos, bool excludePawnDropMates) {
+    return legalMovesImpl(pos, excludePawnDropMates);
+}
 
 uint64_t perft(const Position& pos, int depth) {
     if (depth == 0) return 1;
@@ -160,9 +162,9 @@ Move toEngineMove(const RefMove& m) {
     return Move::normal(makeSquare(m.fromX, m.fromY), to, makePtypeO(m.side, m.kind), m.captured, m.promote);
 }
 
-std::vector<Move> legalEngineMoves(const SimpleState& state) {
+std::vector<Move> legalEngineMoves(const SimpleState& state, bool excludePawnDropMates) {
     std::vector<Move> out;
-    for (const RefMove& m : legalMoves(fromState(state))) out.push_back(toEngineMove(m));
+    for (const RefMove& m : legalMoves(fromState(state), excludePawnDropMates)) out.push_back(toEngineMove(m));
     return out;
 }
 

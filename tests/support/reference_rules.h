@@ -28,12 +28,14 @@ bool inCheck(const Position& pos, Side side);
 // Plays the move and hands the turn over.
 void play(Position& pos, const RefMove& move);
 
-std::vector<RefMove> legalMoves(const Position& pos);
+// With excludePawnDropMates false, mating pawn drops are kept (the engine's
+// generators leave that test to the search).
+std::vector<RefMove> legalMoves(const Position& pos, bool excludePawnDropMates = true);
 uint64_t perft(const Position& pos, int depth);
 
 vek::Move toEngineMove(const RefMove& move);
 
 // The legal moves of an engine state, as engine move words.
-std::vector<vek::Move> legalEngineMoves(const vek::SimpleState& state);
+std::vector<vek::Move> legalEngineMoves(const vek::SimpleState& state, bool excludePawnDropMates = true);
 
 }  // namespace ref

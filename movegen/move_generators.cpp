@@ -1,0 +1,252 @@
+#include "movegen/move_generators.h"
+
+#include "movegen/primitives.h"
+
+namespace vek {
+
+namespace {
+
+constexpr Ptype GENERATION_PTYPE_ORDER[7] = {PAWN, LANCE, KNIGHT, SILVER, GOLD, BISHOP, ROOK};
+constexpr Ptype PROMOTION_PTYPE_ORDER[6] = {PAWN, ROOK, BISHOP, LANCE, KNIGHT, SILVER};
+// Each direction is followed by its opposite.
+constexpr Direction DIRECTION_PAIR_ORDER[4] = {UL, UR, U, L};
+constexpr Direction FORWARD_DIRECTIONS[8] = {UL, U, UR, UUL, UUR, LONG_UL, LONG_U, LONG_UR};
+constexpr Direction ALL_DIRECTIONS[18] = {UL, U, UR, L, R, DL, D, DR, UUL, UUR,
+                                          LONG_UL, LONG_U, LONG_UR,    LONG_L, LONG_R, LONG_DL, LONG_D, LONG_DR};
+constexpr uint8_t DROP_FIRST_RANK[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 3, 1, 1, 1};
+
+// Promoted pawns, lances, knights and silvers move as golds.
+constexpr Ptype movementPtype(int kind) { return kind >= PPAWN && kind <= PSILVER ? GOLD : Ptype(kind); }
+
+constexpr bool isForward(int d) { return d <= UR; }
+
+// Line class of a direction code (8 or more for a knight jump: never a line).
+constexpr int directionLineClass(int d) { return (d >= LONG_UL ? d - LONG_UL : d) & 0xb; }
+
+constexpr int NO_PIN = -1;
+
+// Moves of one piece by direction pairs, then knight jumps. `promotion` is the
+// piece's promotion class (0 for kinds that never promote); a pinned piece
+// keeps only the pair of its pin line.
+template <Side S, bool Quiet>
+void pieceDirections(const BoardState& st, Piece p, int promotion, int pinClass, ScoredMove*& out) {
+    const int kind = p.ptype();
+    const int from = p.square();
+    const uint32_t mask = PTYPE_DIRECTION_MASK[movementPtype(kind)];
+    const PtypeO mover = p.ptypeO();
+    const int c = promotion;
+
+    auto step = [&](int d) {
+        const int to = from + sideOffset<S>(d);
+        const Piece cell = st.board[to];
+        if constexpr (Quiet) {
+            if (cell.isEmpty() && c != 3) emit(out, moveWord(from, to, mover, 0, false));
+        } else {
+            if (!canEnter<S>(cell)) return;
+            const uint32_t captured = capturedBits(cell);
+            if (c >= 2 || (c == 1 && isForward(d))) {
+                emit(out, moveWord(from, to, mover, captured, true));
+                if (c != 3) emit(out, moveWord(from, to, mover, captured, false));
+            } else {
+                emit(out, moveWord(from, to, mover, captured, false));
+            }
+        }
+    };
+
+    auto ray = [&](int d) {
+        const int absolute = S == BLACK ? d : d ^ 4;
+        const int delta = sideOffset<S>(d);
+        const int end = st.longRayEnd[p.number() - FIRST_LONG_PIECE][absolute / 2];
+        // Squares still outside the zone when entering it is possible.
+        const int plainSquares = c == 1 && isForward(d) ? relativeRankOf<S>(from) - 4 : c == 2 ? 0 : 9;
+        if constexpr (Quiet) {
+            int i = 0;
+            for (int t = from + delta; t != end && i < plainSquares; t += delta, ++i)
+                emit(out, moveWord(from, t, mover, 0, false));
+        } else {
+            int i = 0;
+            for (int t = from + delta; t != end; t += delta, ++i)
+                emit(out, moveWord(from, t, mover, 0, i >= plainSquares));
+            const Piece cell = st.board[end];
+            if (isOpponentPiece<S>(cell)) emit(out, moveWord(from, end, mover, capturedBits(cell), i >= plainSquares));
+        }
+    };
+
+    for (int d : DIRECTION_PAIR_ORDER) {
+        if (pinClass != NO_PIN && (d & 0xb) != pinClass) continue;
+        const int o = d ^ 4;
+        if (mask & (1u << d)) step(d);
+        if (mask & (1u << o)) step(o);
+        if (mask & (1u << (d + 16))) ray(d);
+        if (mask & (1u << (o + 16))) ray(o);
+    }
+    if (pinClass != NO_PIN) return;
+    if (mask & (1u << UUL)) step(UUL);
+    if (mask & (1u << UUR)) step(UUR);
+}
+
+// All (or the quiet) moves of one piece of the side, pins respected.
+template <Side S, bool Quiet>
+void pieceMoves(const BoardState& st, Piece p, ScoredMove*& out) {
+    const int kind = p.ptype();
+    const int from = p.square();
+    int pinClass = NO_PIN;
+    if (st.pinned[sideIndex(S)] & pieceBit(p.number())) {
+        if (kind == KNIGHT) return;
+        pinClass = lineClass(st.kingSquare(S), from);
+        if ((kind == PAWN || kind == LANCE) && pinClass != (U & 0xb)) return;
+    }
+    switch (kind) {
+        case PAWN:
+            if constexpr (Quiet) quietPawnStep<S>(st, from, out); else pawnStep<S>(st, from, out);
+            return;
+        case LANCE:
+            if constexpr (Quiet) quietLanceMoves<S>(st, p, from, out); else lanceMoves<S>(st, p, from, out);
+            return;
+        case KNIGHT:
+        case SILVER:
+        case BISHOP:
+        case ROOK:
+            pieceDirections<S, Quiet>(st, p, promotionClass(S, kind, from), pinClass, out);
+            return;
+        default:
+            pieceDirections<S, Quiet>(st, p, 0, pinClass, out);
+    }
+}
+
+template <Side S, bool Quiet>
+void pieceLoop(const BoardState& st, ScoredMove*& out) {
+    for (Ptype kind : GENERATION_PTYPE_ORDER)
+        forEachPiece(st.onBoard[sideIndex(S)] & PTYPE_PIECE_MASK[kind],
+                     [&](int n) { pieceMoves<S, Quiet>(st, st.pieces[n], out); });
+}
+
+template <Side S>
+ScoredMove* allMoves(const BoardState& st, ScoredMove* out) {
+    pieceLoop<S, false>(st, out);
+    kingMoves<S>(st, st.kingSquare(S), out);
+    generateDrops<S>(st, out);
+    return out;
+}
+
+template <Side S>
+ScoredMove* nonCaptures(const BoardState& st, ScoredMove* out) {
+    pieceLoop<S, true>(st, out);
+    kingMoves<S>(st, st.kingSquare(S), out, true);
+    generateDrops<S>(st, out);
+    return out;
+}
+
+// Promoting moves onto empty squares of one unpromoted piece.
+template <Side S>
+void quietPromotions(const BoardState& st, Piece p, ScoredMove*& out) {
+    const int kind = p.ptype();
+    const int from = p.square();
+    const int r = relativeRankOf<S>(from);
+    const Direction* list = nullptr;
+    int count = 0;
+    if ((kind == PAWN && r <= 4) || (kind == KNIGHT && r <= 5) ||
+        ((kind == LANCE || kind == BISHOP || kind == ROOK || kind == SILVER) && r <= 3)) {
+        list = ALL_DIRECTIONS;
+        count = 18;
+    } else if (kind == LANCE || kind == BISHOP || kind == ROOK || (kind == SILVER && r == 4)) {
+        list = FORWARD_DIRECTIONS;
+        count = 8;
+    } else {
+        return;
+    }
+    const bool fromZone = list == ALL_DIRECTIONS;
+    const int pinClass =
+        st.pinned[sideIndex(S)] & pieceBit(p.number()) ? lineClass(st.kingSquare(S), from) : NO_PIN;
+    const uint32_t mask = PTYPE_DIRECTION_MASK[kind];
+    const PtypeO mover = p.ptypeO();
+    for (int i = 0; i < count; ++i) {
+        const int d = list[i];
+        if (!(mask & (1u << d))) continue;
+        if (pinClass != NO_PIN && directionLineClass(d) != pinClass) continue;
+        if (!isLongDirection(d)) {
+            const int to = from + sideOffset<S>(d);
+            if (st.board[to].isEmpty()) emit(out, moveWord(from, to, mover, 0, true));
+            continue;
+        }
+        const int own = d - LONG_UL;
+        const int delta = sideOffset<S>(own);
+        const int end = st.longRayEnd[p.number() - FIRST_LONG_PIECE][(S == BLACK ? own : own ^ 4) / 2];
+        if (fromZone) {
+            for (int t = from + delta; t != end; t += delta) emit(out, moveWord(from, t, mover, 0, true));
+        } else {
+            for (int t = end - delta; t != from && inPromotionZone<S>(t); t -= delta)
+                emit(out, moveWord(from, t, mover, 0, true));
+        }
+    }
+}
+
+template <Side S>
+ScoredMove* captures(const BoardState& st, ScoredMove* out) {
+    constexpr int si = sideIndex(S), oi = sideIndex(opponent(S));
+    forEachPiece(st.effectedPieces[si] & st.onBoard[oi], [&](int victim) {
+        const int to = st.pieces[victim].square();
+        movesToSquare<S>(st, to, out, st.onBoard[si] & effectPieces(st.effects[to]));
+    });
+    for (Ptype kind : PROMOTION_PTYPE_ORDER)
+        forEachPiece(st.onBoard[si] & PTYPE_PIECE_MASK[kind], [&](int n) {
+            const Piece p = st.pieces[n];
+            if (p.ptype() == kind) quietPromotions<S>(st, p, out);
+        });
+    return out;
+}
+
+template <Side S>
+ScoredMove* evasions(const BoardState& st, ScoredMove* out) {
+    constexpr Side O = opponent(S);
+    constexpr int si = sideIndex(S);
+    const int king = st.kingSquare(S);
+    if (st.countOf(O, king) >= 2) {
+        kingMoves<S>(st, king, out);
+        return out;
+    }
+    const int checker = std::countr_zero(effectPieces(st.effects[king]) & st.onBoard[sideIndex(O)]);
+    const int at = st.pieces[checker].square();
+    const PieceSet mine = st.onBoard[si] & ~KINGS_MASK;
+    movesToSquare<S>(st, at, out, mine & effectPieces(st.effects[at]));
+    kingMoves<S>(st, king, out);
+
+    // Interpose between a distant slider and the king. A knight or an adjacent
+    // checker leaves no square between (a knight's step here is 0).
+    const int u = UNIT_STEP_BY_DIFFERENCE[differenceIndex(king, at)];
+    if (u == 0) return out;
+    for (int v = king + u, i = 0; v != at && i < 8; v += u, ++i) {
+        movesToSquare<S>(st, v, out, mine & effectPieces(st.effects[v]));
+        const int r = relativeRankOf<S>(v);
+        for (Ptype kind : GENERATION_PTYPE_ORDER) {
+            if (st.handCount[si][kind - 8] == 0 || DROP_FIRST_RANK[kind] > r) continue;
+            if (kind == PAWN && st.pawnSquare[si][fileOf(v)] != 0) continue;
+            emit(out, Move::drop(v, makePtypeO(S, kind)));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+ScoredMove* generateCaptures(const BoardState& st, ScoredMove* first) {
+    return st.sideToMove == BLACK ? captures<BLACK>(st, first) : captures<WHITE>(st, first);
+}
+
+ScoredMove* generateNonCaptures(const BoardState& st, ScoredMove* first) {
+    return st.sideToMove == BLACK ? nonCaptures<BLACK>(st, first) : nonCaptures<WHITE>(st, first);
+}
+
+ScoredMove* generateEvasions(const BoardState& st, ScoredMove* first) {
+    return st.sideToMove == BLACK ? evasions<BLACK>(st, first) : evasions<WHITE>(st, first);
+}
+
+ScoredMove* generateAllMoves(const BoardState& st, ScoredMove* first) {
+    return st.sideToMove == BLACK ? allMoves<BLACK>(st, first) : allMoves<WHITE>(st, first);
+}
+
+ScoredMove* generateLegalMoves(const BoardState& st, ScoredMove* first) {
+    return inCheck(st) ? generateEvasions(st, first) : generateAllMoves(st, first);
+}
+
+}  // namespace vek
