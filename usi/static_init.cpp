@@ -1,6 +1,7 @@
 #include "usi/static_init.h"
 
 #include "board/tables.h"
+#include "usi/engine_options.h"
 
 namespace vek {
 
@@ -9,6 +10,8 @@ void initialiseStatics() {
     if (done) return;
     done = true;
     initBoardTables();
+    // The version strings are literals, fixed before any of this runs.
+    initEngineOptions(engineOptions());
 }
 
 }  // namespace vek
