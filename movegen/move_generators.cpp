@@ -1,5 +1,6 @@
 #include "movegen/move_generators.h"
 
+#include "movegen/piece_moves.h"
 #include "movegen/primitives.h"
 
 namespace vek {
@@ -8,93 +9,22 @@ namespace {
 
 constexpr Ptype GENERATION_PTYPE_ORDER[7] = {PAWN, LANCE, KNIGHT, SILVER, GOLD, BISHOP, ROOK};
 constexpr Ptype PROMOTION_PTYPE_ORDER[6] = {PAWN, ROOK, BISHOP, LANCE, KNIGHT, SILVER};
-// Each direction is followed by its opposite.
-constexpr Direction DIRECTION_PAIR_ORDER[4] = {UL, UR, U, L};
 constexpr Direction FORWARD_DIRECTIONS[8] = {UL, U, UR, UUL, UUR, LONG_UL, LONG_U, LONG_UR};
 constexpr Direction ALL_DIRECTIONS[18] = {UL, U, UR, L, R, DL, D, DR, UUL, UUR,
                                           LONG_UL, LONG_U, LONG_UR,    LONG_L, LONG_R, LONG_DL, LONG_D, LONG_DR};
 constexpr uint8_t DROP_FIRST_RANK[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 3, 1, 1, 1};
 
-// Promoted pawns, lances, knights and silvers move as golds.
-constexpr Ptype movementPtype(int kind) { return kind >= PPAWN && kind <= PSILVER ? GOLD : Ptype(kind); }
-
-constexpr bool isForward(int d) { return d <= UR; }
-
-// Line class of a direction code (8 or more for a knight jump: never a line).
-constexpr int directionLineClass(int d) { return (d >= LONG_UL ? d - LONG_UL : d) & 0xb; }
-
-constexpr int NO_PIN = -1;
-
-// Moves of one piece by direction pairs, then knight jumps. `promotion` is the
-// piece's promotion class (0 for kinds that never promote); a pinned piece
-// keeps only the pair of its pin line.
-template <Side S, bool Quiet>
-void pieceDirections(const BoardState& st, Piece p, int promotion, int pinClass, ScoredMove*& out) {
-    const int kind = p.ptype();
-    const int from = p.square();
-    const uint32_t mask = PTYPE_DIRECTION_MASK[movementPtype(kind)];
-    const PtypeO mover = p.ptypeO();
-    const int c = promotion;
-
-    auto step = [&](int d) {
-        const int to = from + sideOffset<S>(d);
-        const Piece cell = st.board[to];
-        if constexpr (Quiet) {
-            if (cell.isEmpty() && c != 3) emit(out, moveWord(from, to, mover, 0, false));
-        } else {
-            if (!canEnter<S>(cell)) return;
-            const uint32_t captured = capturedBits(cell);
-            if (c >= 2 || (c == 1 && isForward(d))) {
-                emit(out, moveWord(from, to, mover, captured, true));
-                if (c != 3) emit(out, moveWord(from, to, mover, captured, false));
-            } else {
-                emit(out, moveWord(from, to, mover, captured, false));
-            }
-        }
-    };
-
-    auto ray = [&](int d) {
-        const int absolute = S == BLACK ? d : d ^ 4;
-        const int delta = sideOffset<S>(d);
-        const int end = st.longRayEnd[p.number() - FIRST_LONG_PIECE][absolute / 2];
-        // Squares still outside the zone when entering it is possible.
-        const int plainSquares = c == 1 && isForward(d) ? relativeRankOf<S>(from) - 4 : c == 2 ? 0 : 9;
-        if constexpr (Quiet) {
-            int i = 0;
-            for (int t = from + delta; t != end && i < plainSquares; t += delta, ++i)
-                emit(out, moveWord(from, t, mover, 0, false));
-        } else {
-            int i = 0;
-            for (int t = from + delta; t != end; t += delta, ++i)
-                emit(out, moveWord(from, t, mover, 0, i >= plainSquares));
-            const Piece cell = st.board[end];
-            if (isOpponentPiece<S>(cell)) emit(out, moveWord(from, end, mover, capturedBits(cell), i >= plainSquares));
-        }
-    };
-
-    for (int d : DIRECTION_PAIR_ORDER) {
-        if (pinClass != NO_PIN && (d & 0xb) != pinClass) continue;
-        const int o = d ^ 4;
-        if (mask & (1u << d)) step(d);
-        if (mask & (1u << o)) step(o);
-        if (mask & (1u << (d + 16))) ray(d);
-        if (mask & (1u << (o + 16))) ray(o);
-    }
-    if (pinClass != NO_PIN) return;
-    if (mask & (1u << UUL)) step(UUL);
-    if (mask & (1u << UUR)) step(UUR);
-}
 
 // All (or the quiet) moves of one piece of the side, pins respected.
 template <Side S, bool Quiet>
 void pieceMoves(const BoardState& st, Piece p, ScoredMove*& out) {
     const int kind = p.ptype();
     const int from = p.square();
-    int pinClass = NO_PIN;
+    uint32_t excluded = NO_LINES;
     if (st.pinned[sideIndex(S)] & pieceBit(p.number())) {
         if (kind == KNIGHT) return;
-        pinClass = lineClass(st.kingSquare(S), from);
-        if ((kind == PAWN || kind == LANCE) && pinClass != (U & 0xb)) return;
+        excluded = allLinesBut(lineClass(st.kingSquare(S), from));
+        if ((kind == PAWN || kind == LANCE) && (excluded & FILE_LINE)) return;
     }
     switch (kind) {
         case PAWN:
@@ -107,10 +37,10 @@ void pieceMoves(const BoardState& st, Piece p, ScoredMove*& out) {
         case SILVER:
         case BISHOP:
         case ROOK:
-            pieceDirections<S, Quiet>(st, p, promotionClass(S, kind, from), pinClass, out);
+            pieceDirections<S, Quiet>(st, p, promotionClass(S, kind, from), excluded, out);
             return;
         default:
-            pieceDirections<S, Quiet>(st, p, 0, pinClass, out);
+            pieceDirections<S, Quiet>(st, p, 0, excluded, out);
     }
 }
 
@@ -156,14 +86,14 @@ void quietPromotions(const BoardState& st, Piece p, ScoredMove*& out) {
         return;
     }
     const bool fromZone = list == ALL_DIRECTIONS;
-    const int pinClass =
-        st.pinned[sideIndex(S)] & pieceBit(p.number()) ? lineClass(st.kingSquare(S), from) : NO_PIN;
+    const uint32_t excluded =
+        st.pinned[sideIndex(S)] & pieceBit(p.number()) ? allLinesBut(lineClass(st.kingSquare(S), from)) : NO_LINES;
     const uint32_t mask = PTYPE_DIRECTION_MASK[kind];
     const PtypeO mover = p.ptypeO();
     for (int i = 0; i < count; ++i) {
         const int d = list[i];
         if (!(mask & (1u << d))) continue;
-        if (pinClass != NO_PIN && directionLineClass(d) != pinClass) continue;
+        if (excluded & lineBit(directionLineClass(d))) continue;
         if (!isLongDirection(d)) {
             const int to = from + sideOffset<S>(d);
             if (st.board[to].isEmpty()) emit(out, moveWord(from, to, mover, 0, true));
