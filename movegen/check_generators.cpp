@@ -309,9 +309,12 @@ private:
         }
     }
 
+    bool sameColour(int a) const { return ((fileOf(a) + rankOf(a)) & 1) == ((fileOf(K) + rankOf(K)) & 1); }
+
     // Where the diagonals of the square meet K's, leaving out K's neighbours.
     template <typename F>
     void diagonalMeetings(int from, F&& take) {
+        if (!sameColour(from)) return;  // such diagonals never meet
         const int bs = fileOf(from) + rankOf(from), bd = fileOf(from) - rankOf(from);
         const int ks = fileOf(K) + rankOf(K), kd = fileOf(K) - rankOf(K);
         for (auto [sum, difference] : {std::pair{bs, kd}, std::pair{ks, bd}}) {
@@ -323,7 +326,6 @@ private:
         }
     }
 
-    bool sameColour(int a) const { return ((fileOf(a) + rankOf(a)) & 1) == ((fileOf(K) + rankOf(K)) & 1); }
     bool onDiagonalOfKing(int a) const { return std::abs(fileOf(a) - fileOf(K)) == std::abs(rankOf(a) - rankOf(K)); }
 
     void bishopChecks(int b) {
