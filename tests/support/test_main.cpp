@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "search/position_keys.h"
 #include "usi/static_init.h"
 
 int main(int argc, char** argv) {
     vek::initialiseStatics();
+    vek::initPositionKeys();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
