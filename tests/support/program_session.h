@@ -1,0 +1,48 @@
+// Runs the engine program as a child process and talks to it through pipes,
+// as a front end does, with a watchdog on every wait.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fixtures {
+
+class ProgramSession {
+public:
+    // Starts the built engine program (through the emulator in cross builds)
+    // with the given arguments.
+    explicit ProgramSession(const std::vector<std::string>& arguments = {});
+    ~ProgramSession();
+    ProgramSession(const ProgramSession&) = delete;
+    ProgramSession& operator=(const ProgramSession&) = delete;
+
+    void writeLine(const std::string& line);
+    void closeInput();
+    // The next line of standard output without its line feed; nothing on
+    // end of output or when the watchdog fires.
+    std::optional<std::string> readLine(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    // Lines up to and including the first one equal to `last`.
+    std::vector<std::string> readUntil(const std::string& last,
+                                       std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    // Everything the program writes on standard output until it ends.
+    std::vector<std::string> readAll(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    // The exit status, or -1 when the program had to be killed.
+    int wait(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    // What the program wrote on its error stream so far.
+    std::string errorText();
+
+private:
+    bool fill(int fd, std::string& buffer, std::chrono::milliseconds timeout);
+
+    pid_t pid = -1;
+    int input = -1, output = -1, error = -1;
+    std::string pending, errors;
+    bool exited = false;
+    int status = 0;
+};
+
+}  // namespace fixtures
