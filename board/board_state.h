@@ -25,7 +25,7 @@ inline constexpr uint8_t NO_LONG_SOURCE = 0x80;
 
 class BoardState : public SimpleState {
 public:
-    const BoardState* previousState = nullptr;  // set by the search's copy-make
+    BoardState* previousState = nullptr;  // set by the search's copy-make
     SquareEffect effects[BOARD_CELLS] = {};
     SquareSet changedSquares;   // effect records changed by the last move
     SquareSet touchedSquares;   // changedSquares plus the move's origin and destination

@@ -126,8 +126,8 @@ ScoredMove* captures(const BoardState& st, ScoredMove* out) {
     return out;
 }
 
-template <Side S>
-ScoredMove* evasions(const BoardState& st, ScoredMove* out) {
+template <Side S, typename Out>
+Out* evasions(const BoardState& st, Out* out) {
     constexpr Side O = opponent(S);
     constexpr int si = sideIndex(S);
     const int king = st.kingSquare(S);
@@ -168,6 +168,10 @@ ScoredMove* generateNonCaptures(const BoardState& st, ScoredMove* first) {
 }
 
 ScoredMove* generateEvasions(const BoardState& st, ScoredMove* first) {
+    return st.sideToMove == BLACK ? evasions<BLACK>(st, first) : evasions<WHITE>(st, first);
+}
+
+MoveList generateEvasionMoves(const BoardState& st, MoveList first) {
     return st.sideToMove == BLACK ? evasions<BLACK>(st, first) : evasions<WHITE>(st, first);
 }
 

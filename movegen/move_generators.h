@@ -19,6 +19,8 @@ ScoredMove* generateCaptures(const BoardState& st, ScoredMove* first);
 ScoredMove* generateNonCaptures(const BoardState& st, ScoredMove* first);
 // The answers to a check: captures of the checker, king moves, interpositions.
 ScoredMove* generateEvasions(const BoardState& st, ScoredMove* first);
+// The same answers as plain move words, for the mate solver.
+MoveList generateEvasionMoves(const BoardState& st, MoveList first);
 // Every move of a side that is not in check.
 ScoredMove* generateAllMoves(const BoardState& st, ScoredMove* first);
 

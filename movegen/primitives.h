@@ -134,8 +134,8 @@ void generateDrops(const BoardState& st, ScoredMove*& out);
 
 // Moves of the masked pieces of the side onto the target; the king only
 // onto a square the opponent does not reach.
-template <Side S>
-inline void movesToSquare(const BoardState& st, int to, ScoredMove*& out, PieceSet mask) {
+template <Side S, typename Out>
+inline void movesToSquare(const BoardState& st, int to, Out*& out, PieceSet mask) {
     const Piece cell = st.board[to];
     const uint32_t captured = capturedBits(cell);
     while (mask) {

@@ -14,6 +14,9 @@ extern const std::string_view engineVersion;
 // Names the compiler; the same text on every target built by one compiler version.
 extern const std::string_view buildBanner;
 
+// The author line of the start-up line and of "id author".
+inline constexpr std::string_view engineAuthor = "the Kettrel developers";
+
 // The name, a blank, the version, a blank and the host name up to its first
 // dot (nothing when the host name cannot be had).
 std::string engineIdText();
