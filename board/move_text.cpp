@@ -81,4 +81,11 @@ std::string moveToUsi(Move m) {
     return squareToUsi(m.from()) + squareToUsi(m.to()) + (m.isPromotion() ? "+" : "");
 }
 
+std::string protocolMoveText(Move m) {
+    if (m == MOVE_DECLARE_WIN) return "win";
+    if ((m.word & 0xffff) == 0) return "pass";
+    if ((m.word & 0xff) == 0) return "resign";
+    return moveToUsi(m);
+}
+
 }  // namespace vek

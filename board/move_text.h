@@ -30,5 +30,8 @@ PtypeO charToPtypeO(char c);
 std::string squareToUsi(int square);
 // Move text of an ordinary move or drop; special moves are the caller's.
 std::string moveToUsi(Move move);
+// The protocol's text of any move word: "win", "pass" for a word whose low
+// 16 bits are zero, "resign" for any other word whose low byte is zero.
+std::string protocolMoveText(Move move);
 
 }  // namespace vek
