@@ -1,6 +1,7 @@
 #include "usi/static_init.h"
 
 #include "board/tables.h"
+#include "movegen/mate_tables.h"
 #include "usi/engine_options.h"
 
 namespace vek {
@@ -10,6 +11,7 @@ void initialiseStatics() {
     if (done) return;
     done = true;
     initBoardTables();
+    initMateInOneTables(MATE_IN_ONE_TABLES);
     // The version strings are literals, fixed before any of this runs.
     initEngineOptions(engineOptions());
 }
