@@ -19,6 +19,10 @@ template <Side S>
 bool findMateInOne(const BoardState& st, Move& out);
 bool findMateInOneBlack(const BoardState& st, Move& out);
 bool findMateInOneWhite(const BoardState& st, Move& out);
+// The member for the side to move.
+inline bool findMateInOne(const BoardState& st, Move& out) {
+    return st.sideToMove == BLACK ? findMateInOneBlack(st, out) : findMateInOneWhite(st, out);
+}
 
 // The candidate scan against the king on `king` with neighbourhood word `info`:
 // board moves next to the king, then knight checks, then drops next to it.
