@@ -1,6 +1,9 @@
 #include "usi/static_init.h"
 
 #include "board/tables.h"
+#include "eval/evaluation_tables.h"
+#include "eval/neighbour_pairs.h"
+#include "eval/weights.h"
 
 namespace vek {
 
@@ -9,6 +12,11 @@ void initialiseStatics() {
     if (done) return;
     done = true;
     initBoardTables();
+
+    clearEvaluationTables();
+    clearNeighbourPairIndexTable(neighbourPairFileIndex);
+    clearNeighbourPairIndexTable(neighbourPairRankIndex);
+    initNeighbourPairWeights();
 }
 
 }  // namespace vek
