@@ -1,6 +1,9 @@
 #include "usi/static_init.h"
 
 #include "board/tables.h"
+#include "eval/evaluation_tables.h"
+#include "eval/neighbour_pairs.h"
+#include "eval/weights.h"
 #include "movegen/mate_tables.h"
 #include "usi/engine_options.h"
 
@@ -12,6 +15,12 @@ void initialiseStatics() {
     done = true;
     initBoardTables();
     initMateInOneTables(MATE_IN_ONE_TABLES);
+
+    clearEvaluationTables();
+    clearNeighbourPairIndexTable(neighbourPairFileIndex);
+    clearNeighbourPairIndexTable(neighbourPairRankIndex);
+    initNeighbourPairWeights();
+
     // The version strings are literals, fixed before any of this runs.
     initEngineOptions(engineOptions());
 }

@@ -1,0 +1,38 @@
+#include "eval/evaluation_tables.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "eval/progress.h"
+
+namespace vek {
+
+StageValues handCountValues[40];
+StageValues handNonPawnTotalValues[21];
+StageValues pieceRankValues[144];
+StageValues pawnShortageValue;
+StageValues bishopDropTargetValues[32];
+StageValues attackForceValues[2601];
+StageValues defenceForceValues[KING_FORCE_TABLE_SIZE];
+int32_t kingAttackTable[KING_FORCE_TABLE_SIZE];
+
+namespace {
+template <typename T, std::size_t N>
+void clear(T (&table)[N]) {
+    std::fill(std::begin(table), std::end(table), T{});
+}
+}  // namespace
+
+void clearEvaluationTables() {
+    clear(handCountValues);
+    clear(handNonPawnTotalValues);
+    clear(pieceRankValues);
+    pawnShortageValue = {};
+    clear(bishopDropTargetValues);
+    clear(attackForceValues);
+    clear(defenceForceValues);
+    clear(kingAttackTable);
+    progressMax = 0;
+}
+
+}  // namespace vek

@@ -1,0 +1,54 @@
+#include "eval/king_area.h"
+
+namespace vek {
+
+template <Side S>
+void kingAreaEffectValue(const BoardState&, StageValues& entry) {
+    entry = {};
+}
+
+void updateKingAreaEffectValue(const BoardState&, OpenMidEndingEval&) {}
+
+template <Side S>
+void kingAdjacentPairValue(const BoardState&, StageValues&) {}
+
+StageValues updateKingAdjacentPairValue(const BoardState&, Move, StageValues oldValue) { return oldValue; }
+
+template <Side S>
+StageValues kingReachValue(const BoardState&) {
+    return {};
+}
+
+template <Side S>
+StageValues kingMobilityValue(const BoardState&) {
+    return {};
+}
+
+template <Side S>
+StageValues kingAttackersValue(const BoardState&, PieceSet) {
+    return {};
+}
+
+template <Side S>
+StageValues kingAreaBalanceValue(const BoardState&, PieceSet) {
+    return {};
+}
+
+template <Side S>
+StageValues kingGuardValue(const BoardState&, const int32_t[3]) {
+    return {};
+}
+
+#define VEK_INSTANTIATE(S)                                                           \
+    template void kingAreaEffectValue<S>(const BoardState&, StageValues&);           \
+    template void kingAdjacentPairValue<S>(const BoardState&, StageValues&);         \
+    template StageValues kingReachValue<S>(const BoardState&);                       \
+    template StageValues kingMobilityValue<S>(const BoardState&);                    \
+    template StageValues kingAttackersValue<S>(const BoardState&, PieceSet);         \
+    template StageValues kingAreaBalanceValue<S>(const BoardState&, PieceSet);       \
+    template StageValues kingGuardValue<S>(const BoardState&, const int32_t[3]);
+VEK_INSTANTIATE(BLACK)
+VEK_INSTANTIATE(WHITE)
+#undef VEK_INSTANTIATE
+
+}  // namespace vek
