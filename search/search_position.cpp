@@ -1,0 +1,113 @@
+#include "search/search_position.h"
+
+#include <cstring>
+
+#include "board/make_move.h"
+#include "eval/evaluation.h"
+#include "eval/update_eval.h"
+
+namespace vek {
+
+namespace {
+
+// The mover's count on the king of the side now to move.
+bool moverGaveCheck(const BoardState& after) {
+    const Side mover = opponent(after.sideToMove);
+    return after.countOf(mover, after.kingSquare(after.sideToMove)) != 0;
+}
+
+}  // namespace
+
+SearchPosition::SearchPosition(const SearchPosition& source, int index)
+    : ownState(source.ownState),
+      currentState(source.currentState),
+      eval(nullptr),
+      rootRecord(source.rootRecord),
+      gamePly(source.gamePly),
+      threadIndex(index),
+      nodes(0),
+      currentRecord(source.currentRecord) {
+    std::memcpy(consecutiveChecks, source.consecutiveChecks, sizeof consecutiveChecks);
+    std::memcpy(keyHistory, source.keyHistory, sizeof keyHistory);
+    // The source's current state and record become this copy's root.
+    rebaseToCurrentState();
+}
+
+void SearchPosition::pushRecord(Move move, StateRecord& record) {
+    const StateRecord& old = *currentRecord;
+    record.keyCount = old.keyCount;
+    record.pliesSinceNull = old.pliesSinceNull;
+    record.key = old.key;
+    record.previous = currentRecord;
+    std::memcpy(record.savedChecks, consecutiveChecks, sizeof consecutiveChecks);
+    currentRecord = &record;
+
+    keyHistory[record.keyCount] = old.key;
+    record.keyCount += 1;
+    record.pliesSinceNull += 1;
+    record.captured = move.capturedPtype();
+    record.key = keyAfterMove(record.key, currentState->sideToMove, move);
+}
+
+void SearchPosition::makeMoveWithHistory(Move move, StateRecord& record) {
+    ++nodes;
+    pushRecord(move, record);
+    BoardState& st = *currentState;
+    const Side mover = st.sideToMove;
+    if (move.word & 0xffff) {
+        makeMove(st, move);
+    } else {
+        st.sideToMove = opponent(mover);
+        clearChangeSets(st);
+    }
+    int32_t& checks = consecutiveChecks[sideIndex(mover)];
+    checks = moverGaveCheck(st) ? checks + 1 : 0;
+}
+
+void SearchPosition::rebaseToCurrentState() {
+    rootRecord = *currentRecord;
+    rootRecord.previous = nullptr;
+    currentRecord = &rootRecord;
+    if (currentState != &ownState) ownState = *currentState;
+    ownState.previousState = nullptr;
+    currentState = &ownState;
+}
+
+void SearchPosition::makeSearchMove(Move move, StateRecord& record, BoardState& slot, bool givesCheck) {
+    ++nodes;
+    pushRecord(move, record);
+    slot = *currentState;
+    slot.previousState = currentState;
+    currentState = &slot;
+
+    const Side mover = slot.sideToMove;
+    int32_t& checks = consecutiveChecks[sideIndex(mover)];
+    checks = givesCheck ? checks + 1 : 0;
+
+    const bool pass = (move.word & 0xffff) == 0;
+    if (pass) {
+        clearChangeSets(slot);
+        slot.sideToMove = opponent(mover);
+    } else {
+        makeMove(slot, move);
+    }
+    if (!eval) return;
+    OpenMidEndingEval* child = eval + 1;
+    *child = *eval;
+    child->progressLink = eval;
+    child->sideToMove = opponent(child->sideToMove);
+    eval = child;
+    if (pass)
+        child->cachedValue = EVAL_NOT_COMPUTED;
+    else
+        updateEvalAfterMove(*child, slot, move);
+}
+
+void SearchPosition::unmakeSearchMove() {
+    if (eval) --eval;
+    std::memcpy(consecutiveChecks, currentRecord->savedChecks, sizeof consecutiveChecks);
+    currentRecord = currentRecord->previous;
+    currentState = currentState->previousState;
+}
+
+}  // namespace vek

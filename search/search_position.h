@@ -1,0 +1,72 @@
+// The position the search works on: a board state with the key history that
+// repetition detection needs, a chain of per-move state records, per-side
+// check counters, the current evaluation object and the thread's node count.
+// Inside the tree moves are copy-make: the board state is copied into a slot
+// of the searching frame and the evaluation object into the next slot of the
+// thread's evaluation stack; unmaking only steps the pointers back.
+#pragma once
+
+#include <cstdint>
+
+#include "board/board_state.h"
+#include "board/move.h"
+#include "search/position_keys.h"
+
+namespace vek {
+
+class OpenMidEndingEval;
+
+struct StateRecord {
+    int32_t keyCount = 0;        // earlier positions in keyHistory; the slot the next move fills
+    int32_t pliesSinceNull = 0;  // moves since the last null move or the set-up
+    PositionKey key = 0;
+    uint8_t captured = 0;        // kind taken by the move that led here
+    StateRecord* previous = nullptr;
+    // Both sides' check counters as they were before the move, restored on
+    // unmaking it (one saved value per position, so recursion cannot clobber it).
+    int32_t savedChecks[2] = {};
+};
+
+inline constexpr int KEY_HISTORY_SIZE = 220;
+// The front end keeps this many earlier keys of the game at the root.
+inline constexpr int GAME_HISTORY_KEPT = 16;
+
+class SearchPosition {
+public:
+    BoardState ownState;  // the root of the copy-make chain
+    BoardState* currentState = &ownState;
+    int32_t consecutiveChecks[2] = {};  // per side: its latest moves in a row that gave check
+    OpenMidEndingEval* eval = nullptr;  // a slot of the thread's evaluation stack
+    PositionKey keyHistory[KEY_HISTORY_SIZE] = {};
+    StateRecord rootRecord;
+    int32_t gamePly = 0;  // plies of the game before the root; read by the time planner
+    int32_t threadIndex = 0;
+    uint64_t nodes = 0;
+    StateRecord* currentRecord = &rootRecord;
+
+    SearchPosition() = default;
+    // The per-thread copy: rooted at the source's current position with its
+    // whole key history, no nodes and no evaluation object yet.
+    SearchPosition(const SearchPosition& source, int threadIndex);
+    SearchPosition(const SearchPosition&) = delete;
+    SearchPosition& operator=(const SearchPosition&) = delete;
+
+    const BoardState& state() const { return *currentState; }
+    Side sideToMove() const { return currentState->sideToMove; }
+    PositionKey key() const { return currentRecord->key; }
+
+    // A move (or a pass) outside the tree, made in place; the record becomes
+    // the current one and must outlive its use. The evaluation is not touched.
+    void makeMoveWithHistory(Move move, StateRecord& record);
+    // Makes the current position the root: own state, own record.
+    void rebaseToCurrentState();
+    // The search's move: the board state is copied into the slot and the
+    // evaluation object into the next stack slot, then both follow the move.
+    void makeSearchMove(Move move, StateRecord& record, BoardState& slot, bool givesCheck);
+    void unmakeSearchMove();
+
+private:
+    void pushRecord(Move move, StateRecord& record);
+};
+
+}  // namespace vek

@@ -1,0 +1,162 @@
+// The search position: keys through both ways of making moves, make and
+// unmake as exact inverses, the history rules, and the per-thread copy.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "board/make_move.h"
+#include "board/move_text.h"
+#include "board/rule_checks.h"
+#include "eval/evaluation.h"
+#include "movegen/move_generators.h"
+#include "search/search_position.h"
+#include "support/board_fixtures.h"
+#include "support/state_compare.h"
+
+using namespace vek;
+
+namespace {
+
+void setUp(SearchPosition& p, const char* text) {
+    p.ownState = fixtures::position(text);
+    p.currentState = &p.ownState;
+    p.rootRecord = StateRecord{};
+    p.rootRecord.key = computePositionKey(p.ownState);
+    p.currentRecord = &p.rootRecord;
+}
+
+Move randomMove(const BoardState& st, std::mt19937& rng, bool allowPass) {
+    ScoredMove moves[MAX_MOVES];
+    ScoredMove* end = generateLegalMoves(st, moves);
+    if (end == moves) return MOVE_NONE;
+    if (allowPass && !inCheck(st) && std::uniform_int_distribution<int>(0, 19)(rng) == 0) return movePass(st.sideToMove);
+    Move m;
+    do m = moves[std::uniform_int_distribution<int>(0, int(end - moves) - 1)(rng)].move;
+    while (!isLegalMove(st, m));
+    return m;
+}
+
+bool checks(const BoardState& st, Move m) {
+    if ((m.word & 0xffff) == 0) return false;
+    BoardState after = st;
+    makeMove(after, m);
+    return after.countOf(st.sideToMove, after.kingSquare(opponent(st.sideToMove))) != 0;
+}
+
+}  // namespace
+
+TEST(SearchPosition, MovesWithHistoryKeepKeysAndCounters) {
+    std::mt19937 rng(31);
+    for (const char* start : {"startpos", "sfen 4k4/9/9/9/9/9/9/9/4K4 b RBGSNLPrbgsnl2p 1"}) {
+        SearchPosition p;
+        setUp(p, start);
+        std::vector<StateRecord> records(120);
+        for (int n = 0; n < 120; ++n) {
+            const Move m = randomMove(p.state(), rng, true);
+            if (m == MOVE_NONE) break;
+            const PositionKey before = p.key();
+            const bool check = checks(p.state(), m);
+            const int oldChecks = p.consecutiveChecks[sideIndex(p.sideToMove())];
+            const Side mover = p.sideToMove();
+            p.makeMoveWithHistory(m, records[n]);
+            ASSERT_EQ(p.key(), computePositionKey(p.state())) << moveToUsi(m);
+            EXPECT_EQ(p.currentRecord->keyCount, n + 1);
+            EXPECT_EQ(p.currentRecord->pliesSinceNull, n + 1);
+            EXPECT_EQ(p.keyHistory[n], before);
+            EXPECT_EQ(p.currentRecord->captured, m.capturedPtype());
+            EXPECT_EQ(p.consecutiveChecks[sideIndex(mover)], check ? oldChecks + 1 : 0);
+            if ((m.word & 0xffff) == 0) EXPECT_EQ(p.key() ^ before, 1u) << "a pass changes only the side bit";
+        }
+        EXPECT_EQ(p.nodes, uint64_t(p.currentRecord->keyCount));
+    }
+}
+
+// Search moves down a random line and back: every step up restores the
+// key, the counters, the records and the board exactly.
+TEST(SearchPosition, SearchMovesUnmakeExactly) {
+    std::mt19937 rng(37);
+    for (int line = 0; line < 30; ++line) {
+        SearchPosition p;
+        setUp(p, line % 2 ? "startpos" : "sfen l6nl/5+P1gk/2np1S3/p1p4Pp/3P2Sp1/1PPb2P1P/P5GS1/R8/LN4bKL w RGgsn5p 1");
+        OpenMidEndingEval evals[64];
+        buildEvaluation(evals[0], p.state());
+        p.eval = &evals[0];
+        struct Frame {
+            StateRecord record;
+            BoardState slot;
+            PositionKey key;
+            int32_t checks[2];
+            const StateRecord* current;
+            const BoardState* state;
+        };
+        std::vector<Frame> frames(40);
+        int depth = 0;
+        for (; depth < 40; ++depth) {
+            const Move m = randomMove(p.state(), rng, true);
+            if (m == MOVE_NONE) break;
+            Frame& f = frames[depth];
+            f.key = p.key();
+            std::memcpy(f.checks, p.consecutiveChecks, sizeof f.checks);
+            f.current = p.currentRecord;
+            f.state = p.currentState;
+            p.makeSearchMove(m, f.record, f.slot, checks(p.state(), m));
+            ASSERT_EQ(p.key(), computePositionKey(p.state()));
+            ASSERT_EQ(p.currentState, &f.slot);
+            ASSERT_EQ(p.currentState->previousState, f.state);
+            ASSERT_EQ(p.eval, &evals[depth + 1]);
+            ASSERT_EQ(p.eval->progressLink, &evals[depth]);
+            BoardState rebuilt = p.state();
+            rebuildDerivedState(rebuilt);
+            fixtures::expectSameDerivedState(p.state(), rebuilt, moveToUsi(m));
+        }
+        for (int d = depth - 1; d >= 0; --d) {
+            p.unmakeSearchMove();
+            const Frame& f = frames[d];
+            ASSERT_EQ(p.key(), f.key);
+            ASSERT_EQ(p.currentRecord, f.current);
+            ASSERT_EQ(p.currentState, f.state);
+            ASSERT_EQ(0, std::memcmp(p.consecutiveChecks, f.checks, sizeof f.checks));
+            ASSERT_EQ(p.eval, &evals[d]);
+        }
+        EXPECT_EQ(p.currentState, &p.ownState);
+        EXPECT_EQ(p.currentRecord, &p.rootRecord);
+        EXPECT_EQ(p.nodes, uint64_t(depth));
+    }
+}
+
+TEST(SearchPosition, RebaseAndThreadCopy) {
+    SearchPosition p;
+    setUp(p, "startpos");
+    p.gamePly = 7;
+    StateRecord records[3];
+    BoardState slot;
+    const char* moves[] = {"7g7f", "3c3d"};
+    for (int i = 0; i < 2; ++i) p.makeMoveWithHistory(usi::strToMove(moves[i], p.state()), records[i]);
+    p.makeSearchMove(usi::strToMove("8h2b+", p.state()), records[2], slot, false);
+
+    SearchPosition copy(p, 3);
+    EXPECT_EQ(copy.threadIndex, 3);
+    EXPECT_EQ(copy.nodes, 0u);
+    EXPECT_EQ(copy.eval, nullptr);
+    EXPECT_EQ(copy.gamePly, 7);
+    EXPECT_EQ(copy.currentState, &copy.ownState);
+    EXPECT_EQ(copy.currentRecord, &copy.rootRecord);
+    EXPECT_EQ(copy.rootRecord.previous, nullptr);
+    EXPECT_EQ(copy.key(), p.key());
+    EXPECT_EQ(copy.rootRecord.keyCount, 3);
+    EXPECT_EQ(0, std::memcmp(copy.keyHistory, p.keyHistory, sizeof p.keyHistory));
+    EXPECT_EQ(copy.ownState.previousState, nullptr);
+    fixtures::expectSameDerivedState(copy.ownState, [&] {
+        BoardState s = p.state();
+        s.previousState = nullptr;
+        return s;
+    }(), "copy");
+
+    p.unmakeSearchMove();
+    p.rebaseToCurrentState();
+    EXPECT_EQ(p.currentRecord, &p.rootRecord);
+    EXPECT_EQ(p.rootRecord.keyCount, 2);
+    EXPECT_EQ(p.key(), computePositionKey(p.ownState));
+}
