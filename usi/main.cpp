@@ -1,8 +1,58 @@
+// The program: the USI input loop, or with arguments the benchmark or the
+// usage text.
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "search/position_keys.h"
+#include "usi/command_loop.h"
+#include "usi/engine_identity.h"
+#include "usi/home_path.h"
 #include "usi/static_init.h"
 
 namespace {
-// Runs before main, as the program's tables must exist before any command.
+
+// Every process-wide table exists before main, built in one fixed order.
 const bool staticsReady = (vek::initialiseStatics(), true);
+
+void printUsage(const std::string& program) {
+    std::cout << "Usage(1): " << program << std::endl;
+    std::cout << "Usage(2): " << program << " bench [hash size = 128] [threads = 1] "
+              << "[limit = 12] [fen positions file = default] "
+              << "[limited by depth, time, nodes or perft = depth]" << std::endl;
+    std::cout << "Usage(3): " << program << " makebook negaMaxBook.txt book.txt" << std::endl;
+}
+
+int runUsiLoop() {
+    std::cout << vek::engineIdText() << " by " << vek::engineAuthor << std::endl;
+    std::cout << "using " << vek::homePath() << " as KETTREL_HOME" << std::endl;
+    for (std::string line; std::getline(std::cin, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();  // front ends on CRLF systems
+        if (!vek::handleUsiCommand(line)) break;
+    }
+    return 0;
+}
+
 }  // namespace
 
-int main() { return staticsReady ? 0 : 1; }
+int main(int argc, char** argv) {
+    (void)staticsReady;
+    std::setvbuf(stdin, nullptr, _IONBF, 0);
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    std::cout.rdbuf()->pubsetbuf(nullptr, 0);
+    std::cin.rdbuf()->pubsetbuf(nullptr, 0);
+    vek::initPositionKeys();
+
+    int status = 0;
+    if (argc >= 2) {
+        const std::string mode = argv[1];
+        if (mode == "makebook" && argc >= 4) {
+            // Book making is not part of this engine: nothing to do.
+        } else {
+            printUsage(argv[0]);
+        }
+    } else {
+        status = runUsiLoop();
+    }
+    return status;
+}

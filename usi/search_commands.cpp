@@ -1,11 +1,107 @@
 #include "usi/search_commands.h"
 
+#include <algorithm>
+#include <charconv>
 #include <iostream>
+#include <limits>
 
+#include "board/move_text.h"
+#include "board/rule_checks.h"
+#include "movegen/mate_solver.h"
+#include "movegen/scored_move.h"
+#include "search/input_poll.h"
+#include "usi/command_loop.h"
 #include "usi/engine_identity.h"
 #include "usi/engine_options.h"
+#include "usi/go_limits.h"
 
 namespace vek {
+
+namespace {
+
+// The next word as a number, clamped to 32 bits; false (and the stream
+// failed) when it is not one.
+bool readNumber(std::istringstream& words, int32_t& value) {
+    std::string word;
+    if (!(words >> word)) return false;
+    long long number = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), number);
+    if (end == word.data() || (error != std::errc() && error != std::errc::result_out_of_range)) {
+        words.setstate(std::ios::failbit);
+        return false;
+    }
+    if (error == std::errc::result_out_of_range) number = word[0] == '-' ? INT32_MIN : INT32_MAX;
+    value = int32_t(std::clamp<long long>(number, INT32_MIN, INT32_MAX));
+    return true;
+}
+
+// While the mate solver runs, input is read as during a search: "stop", a
+// "gameover" line, "quit" or the end of input end the solve, "echo " lines
+// are answered, others dropped.
+struct MateInput {
+    bool quit = false;
+
+    static bool poll(void* context) {
+        MateInput& input = *static_cast<MateInput*>(context);
+        if (!inputWaiting()) return false;
+        std::string line;
+        if (!readInputLine(line) || line == "quit") {
+            input.quit = true;
+            return true;
+        }
+        if (line.size() >= 5 && line.compare(0, 5, "echo ") == 0) std::cout << line.substr(5) << std::endl;
+        return line == "stop" || line.rfind("gameover", 0) == 0;
+    }
+};
+
+bool goMate(std::istringstream& words) {
+    int32_t depth = 0;
+    if (!readNumber(words, depth)) depth = 0;
+    MateInput input;
+    SolveControl control;
+    control.poll = MateInput::poll;
+    control.context = &input;
+    answerGoMate(std::cout, rootPosition().state(), depth, &control);
+    return !input.quit;
+}
+
+}  // namespace
+
+bool goCommand(std::istringstream& words, const std::string& line) {
+    GoLimits limits;
+    int32_t clock[4] = {};  // btime, wtime, binc, winc
+    std::vector<Move> searchMoves;
+    static const char* const CLOCK_WORDS[4] = {"btime", "wtime", "binc", "winc"};
+    for (std::string word; words >> word;) {
+        if (word == "infinite") {
+            limits.infinite = 1;
+        } else if (word == "ponder") {
+            limits.ponder = 1;
+        } else if (const auto clockWord = std::find(std::begin(CLOCK_WORDS), std::end(CLOCK_WORDS), word);
+                   clockWord != std::end(CLOCK_WORDS)) {
+            if (!readNumber(words, clock[clockWord - CLOCK_WORDS])) break;
+        } else if (word == "movestogo" || word == "depth" || word == "nodes" || word == "movetime" ||
+                   word == "byoyomi") {
+            int32_t& field = word == "movestogo" ? limits.movesToGo
+                             : word == "depth"   ? limits.depth
+                             : word == "nodes"   ? limits.nodes
+                                                 : limits.moveTime;
+            if (!readNumber(words, field)) break;
+        } else if (word == "mate") {
+            return goMate(words);
+        } else if (word == "searchmoves") {
+            const BoardState& st = rootPosition().state();
+            for (std::string text; words >> text;) {
+                const Move m = usi::strToMove(text, st);
+                if (!isLegalMove(st, m)) throw usi::ParseError("illegal move " + text);
+                if (searchMoves.size() < MAX_MOVES - 1) searchMoves.push_back(m);
+            }
+        }
+    }
+    // Searching comes with the search itself.
+    std::cout << "Unknown command: " << line << std::endl;
+    return true;
+}
 
 void setOptionCommand(std::istringstream& words) {
     std::string word, name, value = "true";

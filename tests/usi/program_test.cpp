@@ -1,0 +1,211 @@
+// The whole program through its pipes, as a front end drives it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+#include <thread>
+
+#include "support/program_session.h"
+
+using fixtures::ProgramSession;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+// Starts the program and reads its two start-up lines.
+struct Session : ProgramSession {
+    Session() {
+        startLines.push_back(readLine().value_or("<none>"));
+        startLines.push_back(readLine().value_or("<none>"));
+    }
+    // One command and the lines it answers, up to the line of an "echo" marker.
+    Lines ask(const std::string& command) {
+        writeLine(command);
+        writeLine("echo done");
+        Lines lines = readUntil("done");
+        if (!lines.empty() && lines.back() == "done") lines.pop_back();
+        return lines;
+    }
+    std::string key() {
+        const Lines lines = ask("key");
+        return lines.size() == 1 ? lines[0] : "<no key>";
+    }
+    Lines startLines;
+};
+
+const char* const START_KEY_COMMAND = "position startpos";
+
+}  // namespace
+
+TEST(Program, StartUpLinesAndEndOfInput) {
+    Session session;
+    EXPECT_TRUE(std::regex_match(session.startLines[0], std::regex("Kettrel_minimal 0\\.3\\.0\\+r2837.* by the Kettrel developers")))
+        << session.startLines[0];
+    EXPECT_EQ(session.startLines[1], "using ./data/ as KETTREL_HOME");
+    EXPECT_EQ(session.wait(), 0);
+}
+
+TEST(Program, QuitEndsWithStatusZero) {
+    Session session;
+    session.writeLine("quit");
+    EXPECT_TRUE(session.readAll().empty());
+    EXPECT_EQ(session.wait(), 0);
+}
+
+TEST(Program, UsiAnswer) {
+    Session session;
+    const Lines lines = session.ask("usi");
+    const std::vector<std::string> expected = {
+        "id name Kettrel_minimal 0\\.3\\.0\\+r2837.*",
+        "id author the Kettrel developers",
+        "option name Use Search Log type check default false",
+        "option name Search Log Filename type string default SearchLog\\.txt",
+        "option name Best Book Move type check default false",
+        "option name Minimum Split Depth type spin default [47] min 4 max 7",
+        "option name Maximum Number of Threads per Split Point type spin default 5 min 4 max 8",
+        "option name Threads type spin default ([1-9]|1[0-2]) min 1 max 12",
+        "option name Use Sleeping Threads type check default false",
+        "option name Hash type spin default 64 min 4 max 8192",
+        "option name Clear Hash type button",
+        "option name Ponder type check default false",
+        "option name OwnBook type check default true",
+        "option name MultiPV type spin default 1 min 1 max 500",
+        "option name Skill Level type spin default 20 min 0 max 20",
+        "option name Emergency Move Horizon type spin default 50 min 0 max 60",
+        "option name Emergency Base Time type spin default 20000 min 0 max 30000",
+        "option name Emergency Move Time type spin default 1000 min 0 max 5000",
+        "option name Minimum Thinking Time type spin default 20 min 0 max 5000",
+        "option name DrawValue type spin default 0 min -30000 max 30000",
+        "usiok",
+    };
+    ASSERT_EQ(lines.size(), expected.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_TRUE(std::regex_match(lines[i], std::regex(expected[i]))) << lines[i];
+}
+
+TEST(Program, SetOption) {
+    Session session;
+    EXPECT_TRUE(session.ask("setoption name Hash value 128").empty());
+    EXPECT_TRUE(session.ask("setoption name threads value 99").empty()) << "out of range: ignored quietly";
+    EXPECT_TRUE(session.ask("setoption name Clear Hash").empty());
+    EXPECT_EQ(session.ask("setoption name Colour value red"), (Lines{"No such option: Colour"}));
+    EXPECT_EQ(session.ask("setoption name Use Book value true"), (Lines{"No such option: Use Book"}));
+}
+
+TEST(Program, PositionsAndKeys) {
+    Session session;
+    session.ask("position startpos moves 7g7f 3c3d");
+    const std::string afterMoves = session.key();
+    session.ask("position sfen lnsgkgsnl/1r5b1/pppppp1pp/6p2/9/2P6/PP1PPPPPP/1B5R1/LNSGKGSNL b - 1");
+    EXPECT_EQ(session.key(), afterMoves);
+    EXPECT_TRUE(std::regex_match(afterMoves, std::regex("key: [0-9a-f]+")));
+
+    session.ask(START_KEY_COMMAND);
+    const std::string start = session.key();
+    EXPECT_NE(start, afterMoves);
+    session.ask("usinewgame");
+    EXPECT_EQ(session.key(), start);
+    session.ask("position startpos 7g7f");  // the word after startpos is skipped
+    EXPECT_EQ(session.key(), start);
+    // A pass changes only the side to move: the lowest bit of the key.
+    session.ask("position startpos moves pass");
+    const std::string passed = session.key();
+    EXPECT_NE(passed, start);
+    EXPECT_EQ(passed.substr(0, passed.size() - 1), start.substr(0, start.size() - 1));
+}
+
+// A refused position command says so on the error stream, changes nothing,
+// and the program goes on.
+TEST(Program, RefusedPositionsLeaveTheGameAlone) {
+    Session session;
+    session.ask("position startpos moves 7g7f");
+    const std::string before = session.key();
+    const char* const refused[] = {
+        "position foo 7g7f",
+        "position",
+        "position sfen lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNLL b - 1",
+        "position sfen 4k4/9/9/9/4P4/4P4/9/9/4K4 b - 1",
+        "position sfen 4k4/9/9/9/9/9/9/9/4K4 b 19P 1",
+        "position sfen 9/9/9/9/9/9/9/9/4K4 b - 1",
+        "position sfen 4k4/4R4/9/9/9/9/9/9/4K4 b - 1",
+        "position startpos moves 7g7f 3c3d 2b8h",
+        "position startpos moves 7g7e",
+        "position startpos moves 7g7fX",
+        "position startpos moves Q*5e",
+        "position sfen 4r3k/9/9/9/9/9/9/4G4/4K4 b - 1 moves 5h6h",
+        "position sfen 8k/9/6NG1/9/9/9/9/9/4K4 b P 1 moves P*1b",
+        "position startpos moves resign",
+    };
+    for (const char* command : refused) {
+        EXPECT_TRUE(session.ask(command).empty()) << command;
+        EXPECT_EQ(session.key(), before) << command;
+    }
+    EXPECT_NE(session.errorText(), "");
+}
+
+TEST(Program, EchoAndUnknownCommands) {
+    Session session;
+    EXPECT_EQ(session.ask("echo hello world"), (Lines{"hello"}));
+    EXPECT_EQ(session.ask("echo"), (Lines{"echo"}));
+    EXPECT_EQ(session.ask(""), (Lines{"Unknown command: "}));
+    EXPECT_EQ(session.ask("   "), (Lines{"Unknown command:    "}));
+    EXPECT_EQ(session.ask("foo bar"), (Lines{"Unknown command: foo bar"}));
+    EXPECT_EQ(session.ask("Quit"), (Lines{"Unknown command: Quit"}));
+    EXPECT_TRUE(session.ask("stop").empty());
+    session.writeLine("echo crlf\r");
+    EXPECT_EQ(session.readLine(), "crlf");
+}
+
+TEST(Program, CommandLineModes) {
+    const std::regex usage1("Usage\\(1\\): .*kettrel\\S*");
+    for (const Lines& arguments : {Lines{"usi"}, Lines{"makebook"}, Lines{"foo", "bar"}}) {
+        ProgramSession session(arguments);
+        const Lines lines = session.readAll();
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_TRUE(std::regex_match(lines[0], usage1)) << lines[0];
+        EXPECT_NE(lines[1].find(" bench [hash size = 128] [threads = 1] [limit = 12] [fen positions file = default] "
+                                "[limited by depth, time, nodes or perft = depth]"),
+                  std::string::npos);
+        EXPECT_NE(lines[2].find(" makebook negaMaxBook.txt book.txt"), std::string::npos);
+        EXPECT_EQ(session.wait(), 0);
+    }
+    ProgramSession makebook({"makebook", "in.txt", "out.txt"});
+    EXPECT_TRUE(makebook.readAll().empty());
+    EXPECT_EQ(makebook.wait(), 0);
+}
+
+TEST(Program, GoMate) {
+    Session session;
+    session.ask("position sfen 8k/9/8G/9/9/9/9/9/7K1 b B 1");
+    EXPECT_EQ(session.ask("go mate 2"), (Lines{"checkmate B*9i"}));
+    EXPECT_EQ(session.ask("go mate 1"), (Lines{"checkmate timeout"}));
+    EXPECT_EQ(session.ask("go mate 0"), (Lines{"checkmate timeout"})) << "no mate in one here";
+    session.ask("position sfen 4k4/9/4P4/9/9/9/9/9/4K4 b G 1");
+    EXPECT_EQ(session.ask("go mate 0"), (Lines{"checkmate G*5b"}));
+    EXPECT_EQ(session.ask("go mate"), (Lines{"checkmate G*5b"})) << "no number reads as 0";
+    EXPECT_EQ(session.ask("go btime 100 mate 4"), (Lines{"checkmate G*5b"}));
+    session.ask("position startpos");
+    EXPECT_EQ(session.ask("go mate 99999999999999999999"), (Lines{"checkmate timeout"}));
+}
+
+// A long solve reads its input: "stop" ends it at once, "quit" ends the program.
+TEST(Program, GoMateStopsAndQuits) {
+    for (const char* command : {"stop", "quit"}) {
+        Session session;
+        session.ask("position sfen 4k4/9/9/9/9/9/9/9/4K4 b RBGSNLP 1");
+        session.writeLine("go mate 41");
+        session.writeLine("echo still solving");
+        EXPECT_EQ(session.readLine(), "still solving");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const auto asked = std::chrono::steady_clock::now();
+        session.writeLine(command);
+        EXPECT_EQ(session.readLine(std::chrono::seconds(5)), "checkmate timeout") << command;
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(3)) << command;
+        if (std::string(command) == "stop") {
+            EXPECT_EQ(session.ask("echo alive"), (Lines{"alive"}));
+        } else {
+            EXPECT_TRUE(session.readAll().empty());
+            EXPECT_EQ(session.wait(), 0);
+        }
+    }
+}
