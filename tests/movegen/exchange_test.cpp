@@ -41,7 +41,7 @@ const ExchangeCase CASES[] = {
     {{"a pawn takes a silver on rank 3 and promotes",
       {{BLACK, 9, 9, KING}, {WHITE, 1, 1, KING}, {BLACK, 5, 4, PAWN}, {WHITE, 5, 3, SILVER}}},
      "5d5c+", 1408 + 640},
-    {{"a pawn retaking in its own zone promotes",
+    {{"a defending pawn takes in its zone and promotes",
       {{BLACK, 9, 9, KING}, {WHITE, 1, 1, KING}, {BLACK, 5, 8, ROOK}, {WHITE, 5, 7, GOLD}, {WHITE, 5, 6, PAWN}}},
      "5h5g", 1536 - 2432 - 640},
     {{"the defender declines to lose its gold for a silver",
@@ -52,11 +52,32 @@ const ExchangeCase CASES[] = {
       {{BLACK, 9, 9, KING}, {WHITE, 1, 1, KING}, {BLACK, 5, 5, PAWN}, {BLACK, 5, 8, ROOK}, {WHITE, 5, 4, PAWN},
        {WHITE, 5, 3, GOLD}}},
      "5e5d", 256},
+    {{"a retaking pawn promotes in its zone",
+      {{BLACK, 9, 9, KING}, {WHITE, 1, 1, KING}, {BLACK, 7, 5, BISHOP}, {WHITE, 5, 3, SILVER}, {WHITE, 5, 2, GOLD},
+       {BLACK, 5, 4, PAWN}}},
+     "7e5c+", 1408 + 448 - 2496 + 1536 + 640},
+    {{"the rook behind the retaking gold joins in",
+      {{BLACK, 9, 9, KING}, {WHITE, 1, 1, KING}, {BLACK, 4, 5, SILVER}, {WHITE, 5, 4, PAWN}, {WHITE, 5, 3, GOLD},
+       {WHITE, 6, 3, SILVER}, {BLACK, 5, 5, GOLD}, {BLACK, 5, 8, ROOK}}},
+     "4e5d", 256},
+    {{"the rook behind the defending gold joins in and promotes",
+      {{BLACK, 9, 9, KING}, {WHITE, 1, 5, KING}, {BLACK, 4, 5, SILVER}, {WHITE, 5, 4, PAWN}, {WHITE, 5, 3, GOLD},
+       {BLACK, 5, 1, ROOK}}},
+     "4e5d", 256},
     // The gold on 5b is pinned to its king by the dragon, which also covers
     // 4b: the gold may take only after the dragon has, and the king never can.
     {{"a pinned defender waits for its pinner",
       {{BLACK, 9, 9, KING}, {WHITE, 5, 1, KING}, {WHITE, 5, 2, GOLD}, {BLACK, 5, 3, PROOK}, {BLACK, 3, 3, SILVER}}},
      "3c4b", 0},
+    {{"the pinner itself moves, and the defender is free",
+      {{BLACK, 9, 9, KING}, {WHITE, 5, 1, KING}, {WHITE, 5, 2, GOLD}, {BLACK, 5, 3, PROOK}}},
+     "5c4c", -2880},
+    // The rook takes first; once the dragon has left 5d to retake, the gold
+    // on 5c is free and takes the dragon.
+    {{"a pinned defender takes once its pinner has left the line",
+      {{BLACK, 9, 9, KING}, {WHITE, 5, 1, KING}, {WHITE, 5, 3, GOLD}, {BLACK, 5, 4, PROOK}, {WHITE, 4, 1, ROOK},
+       {BLACK, 3, 4, SILVER}}},
+     "3d4c", -1408},
     // The pawn on 5d is pinned by the rook on 8d, which does not cover 5e: the
     // pawn never takes, and the black king may not take the knight while the
     // pawn still covers the square.
@@ -75,6 +96,16 @@ const ExchangeCase CASES[] = {
       {{BLACK, 9, 7, KING}, {WHITE, 4, 4, KING}, {BLACK, 4, 7, KNIGHT}, {WHITE, 1, 7, ROOK}, {BLACK, 4, 6, GOLD},
        {BLACK, 6, 4, SILVER}, {WHITE, 5, 4, PAWN}}},
      "6d5e", -1408 + 256},
+    {{"a retaker pinned by a non-attacker is dropped",
+      {{BLACK, 9, 7, KING}, {WHITE, 1, 1, KING}, {BLACK, 4, 7, KNIGHT}, {WHITE, 1, 7, ROOK}, {BLACK, 6, 4, SILVER},
+       {WHITE, 5, 4, PAWN}}},
+     "6d5e", -1408},
+    // The silver on 5h is pinned by the dragon on 5g: it retakes after the
+    // gold, once the dragon has taken.
+    {{"a pinned retaker waits for its pinner",
+      {{BLACK, 5, 9, KING}, {WHITE, 1, 1, KING}, {BLACK, 5, 8, SILVER}, {WHITE, 5, 7, PROOK}, {BLACK, 3, 7, GOLD},
+       {BLACK, 4, 8, PAWN}, {WHITE, 4, 6, PAWN}}},
+     "4h4g", 0},
     {{"a dropped silver onto a square a pawn covers",
       {{BLACK, 9, 9, KING}, {WHITE, 1, 1, KING}, {WHITE, 5, 4, PAWN}, {BLACK, 0, 0, SILVER}}},
      "S*5e", -1408},
