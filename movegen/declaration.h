@@ -16,8 +16,8 @@ inline constexpr std::array<int, 16> DECLARATION_POINTS = [] {
     return t;
 }();
 
-// Of the 54 points in play BLACK needs more than half, WHITE half: the
-// second player's due for moving second.
+// Of the 54 points in play BLACK needs more than half and WHITE, who moves
+// second, half.
 inline constexpr int DECLARATION_POINTS_NEEDED[2] = {28, 27};  // by negated side
 
 // Pieces in the zone besides the king.

@@ -20,7 +20,7 @@ bool isCheckingMove(const BoardState& st, Move move) {
     }
 
     // Uncovered: the origin's piece blocks a slider aimed at the king and
-    // leaves that ray (moving along it, even past the king's side, keeps it).
+    // leaves its ray; a move along the ray keeps the king covered.
     if (move.isDrop()) return false;
     const int from = move.from();
     if (!(st.pinned[sideIndex(opponent(mover))] & pieceBit(st.board[from].number()))) return false;
