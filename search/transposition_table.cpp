@@ -1,0 +1,122 @@
+#include "search/transposition_table.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <limits>
+#include <new>
+
+namespace vek {
+
+TranspositionTable transpositionTable;
+
+namespace {
+
+constexpr uint64_t MIN_CLUSTERS = 1024;
+
+uint32_t packMoveWord(const TranspositionEntry& e) {
+    return uint32_t(e.move) | uint32_t(e.bound) << 16 | uint32_t(e.generation) << 24;
+}
+uint32_t packPair(int16_t a, int16_t b) { return uint32_t(uint16_t(a)) | uint32_t(uint16_t(b)) << 16; }
+
+}  // namespace
+
+TranspositionTable::~TranspositionTable() { delete[] table; }
+
+TranspositionEntry TranspositionTable::read(const Slot& slot) {
+    const uint32_t w1 = slot.words[1].load(std::memory_order_relaxed);
+    const uint32_t w2 = slot.words[2].load(std::memory_order_relaxed);
+    const uint32_t w3 = slot.words[3].load(std::memory_order_relaxed);
+    TranspositionEntry e;
+    e.key32 = slot.words[0].load(std::memory_order_relaxed) ^ w1 ^ w2 ^ w3;
+    e.move = CompactMove(w1);
+    e.bound = uint8_t(w1 >> 16);
+    e.generation = uint8_t(w1 >> 24);
+    e.value = int16_t(w2);
+    e.depth = int16_t(w2 >> 16);
+    e.staticValue = int16_t(w3);
+    e.staticMargin = int16_t(w3 >> 16);
+    return e;
+}
+
+void TranspositionTable::write(Slot& slot, const TranspositionEntry& e) {
+    const uint32_t w1 = packMoveWord(e), w2 = packPair(e.value, e.depth), w3 = packPair(e.staticValue, e.staticMargin);
+    slot.words[0].store(e.key32 ^ w1 ^ w2 ^ w3, std::memory_order_relaxed);
+    slot.words[1].store(w1, std::memory_order_relaxed);
+    slot.words[2].store(w2, std::memory_order_relaxed);
+    slot.words[3].store(w3, std::memory_order_relaxed);
+}
+
+std::optional<TranspositionEntry> TranspositionTable::probe(PositionKey key) const {
+    if (!table) return std::nullopt;
+    const uint32_t key32 = uint32_t(key >> 32);
+    for (const Slot& slot : clusterOf(key).entries) {
+        const TranspositionEntry e = read(slot);
+        if (e.key32 == key32) return e;
+    }
+    return std::nullopt;
+}
+
+void TranspositionTable::store(PositionKey key, int value, Bound bound, int depth, CompactMove move, int staticValue,
+                               int staticMargin) {
+    if (!table) return;
+    const uint32_t key32 = uint32_t(key >> 32);
+    Slot* const slots = clusterOf(key).entries;
+    TranspositionEntry entries[4];
+    for (int i = 0; i < 4; ++i) entries[i] = read(slots[i]);
+
+    int target = -1;
+    for (int i = 0; i < 4 && target < 0; ++i)
+        if (entries[i].key32 == 0 || entries[i].key32 == key32) target = i;
+    if (target >= 0) {
+        if (move == 0) move = entries[target].move;  // keep the move the entry had
+    } else {
+        target = 0;
+        for (int i = 1; i < 4; ++i) {
+            const TranspositionEntry& victim = entries[target];
+            const TranspositionEntry& candidate = entries[i];
+            const int score = (victim.generation == generation ? 2 : 0) -
+                              (candidate.generation == generation || candidate.bound == BOUND_EXACT ? 2 : 0) +
+                              (candidate.depth < victim.depth ? 1 : 0);
+            if (score > 0) target = i;
+        }
+    }
+    TranspositionEntry e;
+    e.key32 = key32;
+    e.move = move;
+    e.bound = bound;
+    e.generation = generation;
+    e.value = int16_t(value);
+    e.depth = int16_t(depth);
+    e.staticValue = int16_t(staticValue);
+    e.staticMargin = int16_t(staticMargin);
+    write(slots[target], e);
+}
+
+void TranspositionTable::resize(int megabytes) {
+    const uint64_t budget = uint64_t(std::max(megabytes, 0)) << 20;
+    uint64_t count = MIN_CLUSTERS;
+    while (count * 2 * sizeof(Cluster) <= budget) count *= 2;
+    if (count == clusterCount) return;
+    delete[] table;
+    table = nullptr;
+    clusterCount = 0;
+    // A block larger than the address space is a failed allocation too.
+    if (count > std::numeric_limits<size_t>::max() / sizeof(Cluster)) {
+        std::cerr << "Failed to allocate " << megabytes << " MB for transposition table." << std::endl;
+        std::exit(1);
+    }
+    table = new (std::nothrow) Cluster[size_t(count)]();
+    if (!table) {
+        std::cerr << "Failed to allocate " << megabytes << " MB for transposition table." << std::endl;
+        std::exit(1);
+    }
+    clusterCount = count;
+}
+
+void TranspositionTable::clear() {
+    for (uint64_t c = 0; c < clusterCount; ++c)
+        for (Slot& slot : table[c].entries)
+            for (std::atomic<uint32_t>& word : slot.words) word.store(0, std::memory_order_relaxed);
+}
+
+}  // namespace vek
