@@ -1,5 +1,7 @@
 #include "support/program_session.h"
 
+#include "program_location.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
