@@ -43,8 +43,11 @@ MoveSet checkingMoves(const BoardState& st, Generator generate) {
 
 std::string describe(const MoveSet& a, const MoveSet& b) {
     std::string text;
-    for (int32_t w : a)
-        if (!b.count(w)) text += " " + moveToUsi(Move{w});
+    for (int32_t w : a) {
+        if (b.count(w)) continue;
+        text += ' ';
+        text += moveToUsi(Move{w});
+    }
     return text;
 }
 

@@ -67,7 +67,9 @@ TEST(SearchPosition, MovesWithHistoryKeepKeysAndCounters) {
             EXPECT_EQ(p.keyHistory[n], before);
             EXPECT_EQ(p.currentRecord->captured, m.capturedPtype());
             EXPECT_EQ(p.consecutiveChecks[sideIndex(mover)], check ? oldChecks + 1 : 0);
-            if ((m.word & 0xffff) == 0) EXPECT_EQ(p.key() ^ before, 1u) << "a pass changes only the side bit";
+            if ((m.word & 0xffff) == 0) {
+                EXPECT_EQ(p.key() ^ before, 1u) << "a pass changes only the side bit";
+            }
         }
         EXPECT_EQ(p.nodes, uint64_t(p.currentRecord->keyCount));
     }
