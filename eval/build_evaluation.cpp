@@ -1,5 +1,6 @@
 // The evaluation built from scratch, feature by feature in a fixed order.
 #include "eval/base_features.h"
+#include "eval/combined_terms.h"
 #include "eval/drop_forks.h"
 #include "eval/evaluation.h"
 #include "eval/hand_mobility.h"
@@ -72,14 +73,7 @@ OpenMidEndingEval& buildEvaluation(OpenMidEndingEval& e, const BoardState& st) {
     combined += f[6] - f[7];
 
     combined += f[31] + silverFormationValue(st) + goldFormationValue(st);
-    combined += defenceForceTerm(counts);
-    combined += f[0] + f[1];
-    combined += pawnShortageTerm(st, e.pieceCounts);
-    combined += handNonPawnTotalTerm(e.handNonPawnCount);
-    combined += pinnedDefendedPieceValue<BLACK>(st) - pinnedDefendedPieceValue<WHITE>(st);
-    combined += kingReachValue<BLACK>(st) + kingMobilityValue<BLACK>(st) + kingReachValue<WHITE>(st) +
-                kingMobilityValue<WHITE>(st);
-    combined += kingGuardValue<BLACK>(st, e.kingGuardCounts[0]) + kingGuardValue<WHITE>(st, e.kingGuardCounts[1]);
+    combined += recomputedCombinedTerms(st, e, counts);
     combined += kindPresenceValue(t, e.pieceKindMask);
     combined += handKindsValue(st);
 

@@ -1,6 +1,7 @@
 #include "eval/update_eval.h"
 
 #include "eval/base_features.h"
+#include "eval/combined_terms.h"
 #include "eval/drop_forks.h"
 #include "eval/hand_mobility.h"
 #include "eval/king_area.h"
@@ -112,14 +113,7 @@ void updateEvalAfterMove(OpenMidEndingEval& e, const BoardState& st, Move move) 
     combined += attackForceTerm(counts);
     combined += f[6] - f[7];
     combined += f[31];
-    combined += defenceForceTerm(counts);
-    combined += f[0] + f[1];
-    combined += pawnShortageTerm(st, e.pieceCounts);
-    combined += handNonPawnTotalTerm(e.handNonPawnCount);
-    combined += pinnedDefendedPieceValue<BLACK>(st) - pinnedDefendedPieceValue<WHITE>(st);
-    combined += kingReachValue<BLACK>(st) + kingMobilityValue<BLACK>(st) + kingReachValue<WHITE>(st) +
-                kingMobilityValue<WHITE>(st);
-    combined += kingGuardValue<BLACK>(st, e.kingGuardCounts[0]) + kingGuardValue<WHITE>(st, e.kingGuardCounts[1]);
+    combined += recomputedCombinedTerms(st, e, counts);
     combined += handKindsValue(st);
     combined += f[4] - f[5];
     combined += kingAreaSafePatternValue(t, st, P.kingAreaSafeRows[0], P.kingAreaSafeRows[1]);

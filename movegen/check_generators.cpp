@@ -142,7 +142,7 @@ private:
 
     // Every move of one piece, skipping the direction pairs of excluded lines.
     void restrictedPieceMoves(Piece p, uint32_t excluded) {
-        const int kind = p.ptype(), from = p.square();
+        const int from = p.square();
         if (p.number() == kingNumber(S)) {
             const uint32_t escapes = uint32_t(st.kingNeighbourhood[ai] >> 8) & 0xff;
             for (int d : KING_MOVE_ORDER) {
@@ -154,24 +154,7 @@ private:
             }
             return;
         }
-        switch (kind) {
-            case PAWN:
-                if (excluded & FILE_LINE) return;
-                if constexpr (Quiet) quietPawnStep<S>(st, from, out); else pawnStep<S>(st, from, out);
-                return;
-            case LANCE:
-                if (excluded & FILE_LINE) return;
-                if constexpr (Quiet) quietLanceMoves<S>(st, p, from, out); else lanceMoves<S>(st, p, from, out);
-                return;
-            case KNIGHT:
-            case SILVER:
-            case BISHOP:
-            case ROOK:
-                pieceDirections<S, Quiet>(st, p, promotionClass(S, kind, from), excluded, out);
-                return;
-            default:
-                pieceDirections<S, Quiet>(st, p, 0, excluded, out);
-        }
+        pieceMovesByKind<S, Quiet>(st, p, excluded, out);
     }
 
     // Moves of a blocker off the line it shields: each uncovers a check.

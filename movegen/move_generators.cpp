@@ -14,7 +14,6 @@ constexpr Direction ALL_DIRECTIONS[18] = {UL, U, UR, L, R, DL, D, DR, UUL, UUR,
                                           LONG_UL, LONG_U, LONG_UR,    LONG_L, LONG_R, LONG_DL, LONG_D, LONG_DR};
 constexpr uint8_t DROP_FIRST_RANK[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 3, 1, 1, 1};
 
-
 // All (or the quiet) moves of one piece of the side, pins respected.
 template <Side S, bool Quiet>
 void pieceMoves(const BoardState& st, Piece p, ScoredMove*& out) {
@@ -24,24 +23,8 @@ void pieceMoves(const BoardState& st, Piece p, ScoredMove*& out) {
     if (st.pinned[sideIndex(S)] & pieceBit(p.number())) {
         if (kind == KNIGHT) return;
         excluded = allLinesBut(lineClass(st.kingSquare(S), from));
-        if ((kind == PAWN || kind == LANCE) && (excluded & FILE_LINE)) return;
     }
-    switch (kind) {
-        case PAWN:
-            if constexpr (Quiet) quietPawnStep<S>(st, from, out); else pawnStep<S>(st, from, out);
-            return;
-        case LANCE:
-            if constexpr (Quiet) quietLanceMoves<S>(st, p, from, out); else lanceMoves<S>(st, p, from, out);
-            return;
-        case KNIGHT:
-        case SILVER:
-        case BISHOP:
-        case ROOK:
-            pieceDirections<S, Quiet>(st, p, promotionClass(S, kind, from), excluded, out);
-            return;
-        default:
-            pieceDirections<S, Quiet>(st, p, 0, excluded, out);
-    }
+    pieceMovesByKind<S, Quiet>(st, p, excluded, out);
 }
 
 template <Side S, bool Quiet>

@@ -85,4 +85,30 @@ void pieceDirections(const BoardState& st, Piece p, int promotion, uint32_t excl
     if (mask & (1u << UUR)) step(UUR);
 }
 
+// Every (or every quiet) move of one piece other than the king by its
+// movement kind, skipping the direction pairs of excluded lines; a pawn or
+// lance moves only along its file.
+template <Side S, bool Quiet, typename Out>
+void pieceMovesByKind(const BoardState& st, Piece p, uint32_t excluded, Out*& out) {
+    const int kind = p.ptype(), from = p.square();
+    switch (kind) {
+        case PAWN:
+            if (excluded & FILE_LINE) return;
+            if constexpr (Quiet) quietPawnStep<S>(st, from, out); else pawnStep<S>(st, from, out);
+            return;
+        case LANCE:
+            if (excluded & FILE_LINE) return;
+            if constexpr (Quiet) quietLanceMoves<S>(st, p, from, out); else lanceMoves<S>(st, p, from, out);
+            return;
+        case KNIGHT:
+        case SILVER:
+        case BISHOP:
+        case ROOK:
+            pieceDirections<S, Quiet>(st, p, promotionClass(S, kind, from), excluded, out);
+            return;
+        default:
+            pieceDirections<S, Quiet>(st, p, 0, excluded, out);
+    }
+}
+
 }  // namespace vek

@@ -75,8 +75,8 @@ inline void pawnStep(const BoardState& st, int from, Out*& out) {
     emit(out, moveWord(from, to, makePtypeO(S, PAWN), capturedBits(cell), inPromotionZone<S>(to)));
 }
 
-template <Side S>
-inline void quietPawnStep(const BoardState& st, int from, ScoredMove*& out) {
+template <Side S, typename Out>
+inline void quietPawnStep(const BoardState& st, int from, Out*& out) {
     const int to = S == BLACK ? from - 1 : from + 1;
     if (st.board[to].isEmpty() && !inPromotionZone<S>(to))
         emit(out, moveWord(from, to, makePtypeO(S, PAWN), 0, false));
@@ -105,8 +105,8 @@ inline void lanceMoves(const BoardState& st, Piece lance, int from, Out*& out) {
     }
 }
 
-template <Side S>
-inline void quietLanceMoves(const BoardState& st, Piece lance, int from, ScoredMove*& out) {
+template <Side S, typename Out>
+inline void quietLanceMoves(const BoardState& st, Piece lance, int from, Out*& out) {
     const PtypeO mover = makePtypeO(S, LANCE);
     const int step = S == BLACK ? -1 : 1;
     for (int t = lanceRayEnd<S>(st, lance) - step; t != from; t -= step)

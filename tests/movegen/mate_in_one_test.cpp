@@ -19,6 +19,7 @@
 #include "movegen/mate_in_one.h"
 #include "movegen/mate_tables.h"
 #include "movegen/move_generators.h"
+#include "support/colour_mirror.h"
 #include "support/board_fixtures.h"
 #include "support/reference_rules.h"
 
@@ -125,16 +126,6 @@ TEST(MateInOneTables, BuildingStaysWithinTheTables) {
 
 // --- soundness against the full rules -----------------------------------------
 
-BoardState mirror(const BoardState& st) {
-    SimpleState m;
-    for (int n = 0; n < PIECE_COUNT; ++n) {
-        if (!(st.usedPieces & pieceBit(n))) continue;
-        const Piece p = st.pieces[n];
-        m.setPiece(opponent(p.owner()), p.square() ? rotateSquare(p.square()) : 0, p.ptype());
-    }
-    m.sideToMove = opponent(st.sideToMove);
-    return BoardState(m);
-}
 
 bool isPawnDrop(const ref::RefMove& m) { return m.isDrop() && m.kind == PAWN; }
 
@@ -173,7 +164,7 @@ void checkSoundness(const BoardState& st, const std::vector<ref::RefMove>& legal
 
 void checkWithMirror(const BoardState& st, const std::vector<ref::RefMove>& legal, Tally& tally) {
     checkSoundness(st, legal, tally);
-    const BoardState m = mirror(st);
+    const BoardState m = fixtures::colourMirror(st);
     Move a, b;
     EXPECT_EQ(findMate(st, a), findMate(m, b)) << stateToUsiText(st) << " and its mirror image";
     checkSoundness(m, ref::legalMoves(ref::fromState(m)), tally);

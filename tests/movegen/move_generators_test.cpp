@@ -14,6 +14,7 @@
 #include "movegen/move_generators.h"
 #include "movegen/primitives.h"
 #include "support/board_fixtures.h"
+#include "support/colour_mirror.h"
 #include "support/reference_rules.h"
 #include "usi/benchmark_positions.h"
 
@@ -153,28 +154,13 @@ TEST(MoveGenerators, RandomGamesMatchTheReference) {
 
 // The mirror image of a position has the mirror image of its moves.
 TEST(MoveGenerators, ColourMirrorsGiveMirroredMoves) {
-    auto mirror = [](const BoardState& st) {
-        SimpleState m;
-        for (int n = 0; n < PIECE_COUNT; ++n) {
-            const Piece p = st.pieces[n];
-            if (!(st.usedPieces & pieceBit(n))) continue;
-            m.setPiece(opponent(p.owner()), p.square() ? rotateSquare(p.square()) : 0, p.ptype());
-        }
-        m.sideToMove = opponent(st.sideToMove);
-        return BoardState(m);
-    };
-    auto mirroredMove = [](Move mv) {
-        const int from = mv.isDrop() ? 0 : rotateSquare(mv.from());
-        return Move::normal(from, rotateSquare(mv.to()), makePtypeO(opponent(mv.side()), mv.ptype()),
-                            mv.capturedPtype(), mv.isPromotion());
-    };
     std::vector<BoardState> positions;
     for (const char* fixture : FIXTURES) positions.push_back(position(fixture));
     for (int i = 0; *benchmarkPositions[i]; ++i) positions.push_back(position(std::string("sfen ") + benchmarkPositions[i]));
     for (const BoardState& st : positions) {
         Moves expected;
-        for (Move m : generated(st, generateLegalMoves)) expected.push_back(mirroredMove(m));
-        expectSameMultiset(generated(mirror(st), generateLegalMoves), expected, stateToUsiText(st));
+        for (Move m : generated(st, generateLegalMoves)) expected.push_back(fixtures::mirroredMove(m));
+        expectSameMultiset(generated(fixtures::colourMirror(st), generateLegalMoves), expected, stateToUsiText(st));
     }
 }
 

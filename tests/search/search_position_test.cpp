@@ -16,16 +16,9 @@
 #include "support/state_compare.h"
 
 using namespace vek;
+using fixtures::setUp;
 
 namespace {
-
-void setUp(SearchPosition& p, const char* text) {
-    p.ownState = fixtures::position(text);
-    p.currentState = &p.ownState;
-    p.rootRecord = StateRecord{};
-    p.rootRecord.key = computePositionKey(p.ownState);
-    p.currentRecord = &p.rootRecord;
-}
 
 Move randomMove(const BoardState& st, std::mt19937& rng, bool allowPass) {
     ScoredMove moves[MAX_MOVES];

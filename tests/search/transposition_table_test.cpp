@@ -20,19 +20,12 @@
 #include "support/random_games.h"
 
 using namespace vek;
+using fixtures::setUp;
 
 namespace {
 
 // Keys that share one cluster (their lower halves are equal).
 PositionKey keyInCluster(uint32_t upper, uint32_t cluster = 7) { return PositionKey(upper) << 32 | cluster; }
-
-void setUp(SearchPosition& p, const char* text) {
-    p.ownState = fixtures::position(text);
-    p.currentState = &p.ownState;
-    p.rootRecord = StateRecord{};
-    p.rootRecord.key = computePositionKey(p.ownState);
-    p.currentRecord = &p.rootRecord;
-}
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "board/piece.h"
 #include "board/position_text.h"
+#include "usi/command_loop.h"
 
 namespace fixtures {
 
@@ -19,6 +20,12 @@ BoardState position(std::string_view text) {
     BoardState st;
     readUsiPosition(text, st);
     return st;
+}
+
+void setUp(SearchPosition& p, std::string_view text) {
+    if (text == "startpos") text = startPositionSfen;
+    if (text.substr(0, 5) == "sfen ") text.remove_prefix(5);
+    setPositionFromSfen(p, text);
 }
 
 BoardState build(const Layout& layout) { return BoardState(place(layout)); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/board_state.h"
+#include "search/search_position.h"
 
 namespace fixtures {
 
@@ -26,6 +27,8 @@ struct Layout {
 vek::SimpleState place(const Layout& layout);
 // A position read from USI position text (with its moves played).
 vek::BoardState position(std::string_view text);
+// A search position set up from "startpos" or "sfen ..." text.
+void setUp(vek::SearchPosition& position, std::string_view text);
 vek::BoardState build(const Layout& layout);
 
 // The same position turned by half a turn with the owners swapped.
