@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <regex>
+#include <unistd.h>
+
+#include <algorithm>
 #include <thread>
 
 #include "support/program_session.h"
@@ -35,12 +37,20 @@ struct Session : ProgramSession {
 
 const char* const START_KEY_COMMAND = "position startpos";
 
+bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+bool endsWith(const std::string& text, const std::string& suffix) {
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The defaults that follow the processors online, as the program sees them.
+long processors() { return std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)); }
+
 }  // namespace
 
 TEST(Program, StartUpLinesAndEndOfInput) {
     Session session;
-    EXPECT_TRUE(std::regex_match(session.startLines[0], std::regex("Kettrel_minimal 0\\.3\\.0\\+r2837.* by the Kettrel developers")))
-        << session.startLines[0];
+    EXPECT_TRUE(startsWith(session.startLines[0], "Kettrel_minimal 0.3.0+r2837")) << session.startLines[0];
+    EXPECT_TRUE(endsWith(session.startLines[0], " by the Kettrel developers")) << session.startLines[0];
     EXPECT_EQ(session.startLines[1], "using ./data/ as KETTREL_HOME");
     EXPECT_EQ(session.wait(), 0);
 }
@@ -55,15 +65,18 @@ TEST(Program, QuitEndsWithStatusZero) {
 TEST(Program, UsiAnswer) {
     Session session;
     const Lines lines = session.ask("usi");
-    const std::vector<std::string> expected = {
-        "id name Kettrel_minimal 0\\.3\\.0\\+r2837.*",
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(startsWith(lines[0], "id name Kettrel_minimal 0.3.0+r2837")) << lines[0];
+    const std::string threads = std::to_string(std::min(processors(), 12L));
+    const std::string splitDepth = processors() >= 8 ? "7" : "4";
+    const Lines expected = {
         "id author the Kettrel developers",
         "option name Use Search Log type check default false",
-        "option name Search Log Filename type string default SearchLog\\.txt",
+        "option name Search Log Filename type string default SearchLog.txt",
         "option name Best Book Move type check default false",
-        "option name Minimum Split Depth type spin default [47] min 4 max 7",
+        "option name Minimum Split Depth type spin default " + splitDepth + " min 4 max 7",
         "option name Maximum Number of Threads per Split Point type spin default 5 min 4 max 8",
-        "option name Threads type spin default ([1-9]|1[0-2]) min 1 max 12",
+        "option name Threads type spin default " + threads + " min 1 max 12",
         "option name Use Sleeping Threads type check default false",
         "option name Hash type spin default 64 min 4 max 8192",
         "option name Clear Hash type button",
@@ -78,9 +91,7 @@ TEST(Program, UsiAnswer) {
         "option name DrawValue type spin default 0 min -30000 max 30000",
         "usiok",
     };
-    ASSERT_EQ(lines.size(), expected.size());
-    for (size_t i = 0; i < lines.size(); ++i)
-        EXPECT_TRUE(std::regex_match(lines[i], std::regex(expected[i]))) << lines[i];
+    EXPECT_EQ(Lines(lines.begin() + 1, lines.end()), expected);
 }
 
 TEST(Program, SetOption) {
@@ -98,7 +109,9 @@ TEST(Program, PositionsAndKeys) {
     const std::string afterMoves = session.key();
     session.ask("position sfen lnsgkgsnl/1r5b1/pppppp1pp/6p2/9/2P6/PP1PPPPPP/1B5R1/LNSGKGSNL b - 1");
     EXPECT_EQ(session.key(), afterMoves);
-    EXPECT_TRUE(std::regex_match(afterMoves, std::regex("key: [0-9a-f]+")));
+    EXPECT_TRUE(startsWith(afterMoves, "key: ") && afterMoves.size() > 5 &&
+                afterMoves.find_first_not_of("0123456789abcdef", 5) == std::string::npos)
+        << afterMoves;
 
     session.ask(START_KEY_COMMAND);
     const std::string start = session.key();
@@ -157,12 +170,11 @@ TEST(Program, EchoAndUnknownCommands) {
 }
 
 TEST(Program, CommandLineModes) {
-    const std::regex usage1("Usage\\(1\\): .*kettrel\\S*");
     for (const Lines& arguments : {Lines{"usi"}, Lines{"makebook"}, Lines{"foo", "bar"}}) {
         ProgramSession session(arguments);
         const Lines lines = session.readAll();
         ASSERT_EQ(lines.size(), 3u);
-        EXPECT_TRUE(std::regex_match(lines[0], usage1)) << lines[0];
+        EXPECT_TRUE(startsWith(lines[0], "Usage(1): ") && lines[0].find("kettrel") != std::string::npos) << lines[0];
         EXPECT_NE(lines[1].find(" bench [hash size = 128] [threads = 1] [limit = 12] [fen positions file = default] "
                                 "[limited by depth, time, nodes or perft = depth]"),
                   std::string::npos);
