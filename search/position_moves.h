@@ -3,6 +3,7 @@
 #pragma once
 
 #include "movegen/check_generators.h"
+#include "movegen/gives_check.h"
 #include "movegen/move_generators.h"
 #include "movegen/primitives.h"
 #include "search/search_position.h"
@@ -23,5 +24,6 @@ inline ScoredMove* generateQuietChecks(const SearchPosition& p, ScoredMove* firs
 }
 inline bool inCheck(const SearchPosition& p) { return inCheck(p.state()); }
 inline bool isSafeMove(const SearchPosition& p, Move m) { return isSafeMove(p.state(), m); }
+inline bool isCheckingMove(const SearchPosition& p, Move m) { return isCheckingMove(p.state(), m); }
 
 }  // namespace vek

@@ -11,6 +11,7 @@
 #include "board/rule_checks.h"
 #include "eval/evaluation.h"
 #include "movegen/move_generators.h"
+#include "search/position_moves.h"
 #include "search/search_position.h"
 #include "support/board_fixtures.h"
 #include "support/state_compare.h"
@@ -148,6 +149,15 @@ TEST(SearchPosition, RebaseAndThreadCopy) {
         s.previousState = nullptr;
         return s;
     }(), "copy");
+
+    // The generators and move tests read the current state, not the root.
+    ScoredMove list[MAX_MOVES];
+    EXPECT_EQ(generateLegalMoves(p, list) - list, generateLegalMoves(p.state(), list) - list);
+    EXPECT_NE(generateLegalMoves(p, list) - list, generateLegalMoves(p.ownState, list) - list);
+    const Move retake = usi::strToMove("3a2b", p.state());
+    EXPECT_EQ(isCheckingMove(p, retake), isCheckingMove(p.state(), retake));
+    EXPECT_TRUE(isSafeMove(p, retake));
+    EXPECT_FALSE(inCheck(p));
 
     p.unmakeSearchMove();
     p.rebaseToCurrentState();
