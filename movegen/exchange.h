@@ -29,25 +29,22 @@ inline constexpr ExchangeKindValues EXCHANGE_KIND_VALUES[] = {
 
 using PtypeOTable = std::array<int32_t, 32>;  // indexed by PtypeO + 16
 
+// A per-kind figure spread over both owners: `sign` for the BLACK piece, its
+// negation for the WHITE one.
+template <typename Field>
+constexpr PtypeOTable byOwner(Field field, int sign) {
+    PtypeOTable t{};
+    for (const auto& e : EXCHANGE_KIND_VALUES) {
+        t[makePtypeO(BLACK, e.kind) + 16] = sign * e.*field;
+        t[makePtypeO(WHITE, e.kind) + 16] = -sign * e.*field;
+    }
+    return t;
+}
+
 // Signed from BLACK's view: a WHITE piece is worth +value to take, a BLACK
 // one -value; a BLACK promotion adds +gain, a WHITE one -gain.
-inline constexpr PtypeOTable EXCHANGE_VALUE = [] {
-    PtypeOTable t{};
-    for (const auto& e : EXCHANGE_KIND_VALUES) {
-        t[makePtypeO(WHITE, e.kind) + 16] = e.value;
-        t[makePtypeO(BLACK, e.kind) + 16] = -e.value;
-    }
-    return t;
-}();
-
-inline constexpr PtypeOTable PROMOTION_GAIN = [] {
-    PtypeOTable t{};
-    for (const auto& e : EXCHANGE_KIND_VALUES) {
-        t[makePtypeO(BLACK, e.kind) + 16] = e.promotionGain;
-        t[makePtypeO(WHITE, e.kind) + 16] = -e.promotionGain;
-    }
-    return t;
-}();
+inline constexpr PtypeOTable EXCHANGE_VALUE = byOwner(&ExchangeKindValues::value, -1);
+inline constexpr PtypeOTable PROMOTION_GAIN = byOwner(&ExchangeKindValues::promotionGain, 1);
 
 inline constexpr std::array<int32_t, 16> EXCHANGE_ORDER = [] {
     std::array<int32_t, 16> t{};
