@@ -2,6 +2,6 @@
 
 namespace vek {
 
-StageValuesPair& dropForkValue(StageValuesPair& result, const BoardState&) { return result = {}; }
+StageValuesPair dropForkValue(const BoardState&) { return {}; }
 
 }  // namespace vek

@@ -1,5 +1,5 @@
 // Drop fork feature: a bishop or rook in hand that one drop would aim at two
-// loose opponent pieces. Not scored yet: the pair is zero.
+// loose opponent pieces, by the piece in hand and the kinds of the targets.
 #pragma once
 
 #include "board/board_state.h"
@@ -7,6 +7,6 @@
 
 namespace vek {
 
-StageValuesPair& dropForkValue(StageValuesPair& result, const BoardState& state);
+StageValuesPair dropForkValue(const BoardState& state);
 
 }  // namespace vek

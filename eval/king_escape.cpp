@@ -2,8 +2,19 @@
 
 namespace vek {
 
-void kingEscapeValue(StageValues& result, Side, const BoardState&) { result = {}; }
+template <Side S>
+StageValues kingEscapeValue(const BoardState&) {
+    return {};
+}
 
-void updateKingEscapeValue(const BoardState&, StageValues[2]) {}
+template <Side S>
+StageValues updateKingEscapeValue(const BoardState&, StageValues old) {
+    return old;
+}
+
+template StageValues kingEscapeValue<BLACK>(const BoardState&);
+template StageValues kingEscapeValue<WHITE>(const BoardState&);
+template StageValues updateKingEscapeValue<BLACK>(const BoardState&, StageValues);
+template StageValues updateKingEscapeValue<WHITE>(const BoardState&, StageValues);
 
 }  // namespace vek

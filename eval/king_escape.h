@@ -1,5 +1,6 @@
-// King escape feature: which neighbour squares each king could step to. Not
-// scored yet: the value is zero and the update keeps it.
+// King escape feature: which neighbour squares each king could step to, by
+// the side that is shut, the king's rank and file, and a corner king's empty
+// neighbours. BLACK's king adds, WHITE's subtracts.
 #pragma once
 
 #include "board/board_state.h"
@@ -7,11 +8,10 @@
 
 namespace vek {
 
-// The king of the side from scratch (BLACK's added, WHITE's subtracted).
-void kingEscapeValue(StageValues& result, Side side, const BoardState& state);
-
-// values[-side]: recomputed for a king only when the move touched its
-// neighbourhood.
-void updateKingEscapeValue(const BoardState& state, StageValues values[2]);
+template <Side S>
+StageValues kingEscapeValue(const BoardState& state);
+// Recomputed only when the move touched the neighbourhood of S's king.
+template <Side S>
+StageValues updateKingEscapeValue(const BoardState& state, StageValues old);
 
 }  // namespace vek

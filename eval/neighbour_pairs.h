@@ -1,7 +1,6 @@
 // Neighbour-pair and king-plus-two-pieces features: stage-independent sums
 // over pieces standing next to each other, and over pairs of a side's pieces
-// in its own camp with its king. Not scored yet: both give zero (or keep the
-// value they are given); the index tables exist and are cleared at start-up.
+// in its own camp with its king. The index tables are cleared at start-up.
 #pragma once
 
 #include <cstdint>
@@ -22,16 +21,19 @@ extern NeighbourPairCoordinateIndex neighbourPairRankIndex;
 // Zero fill; returns the table.
 NeighbourPairCoordinateIndex& clearNeighbourPairIndexTable(NeighbourPairCoordinateIndex& table);
 
-// One piece's terms with all its neighbours (0 for a piece in hand); every
-// pair is counted once from each side.
+// Every two pieces next to each other by their kinds, owners, placement, file
+// and rank: half the sum of each piece's terms, as each pair counts from both.
+int32_t neighbourPairValue(const BoardState& state);
+// One piece's terms with all its neighbours (0 for a piece in hand).
 int neighbourPairPieceValue(const BoardState& state, Piece piece, const Weights& weights);
-int updateNeighbourPairValue(const BoardState& state, Move move, int oldValue);
+int32_t updateNeighbourPairValue(const BoardState& state, Move move, int32_t old);
 
-// S's sum (negated for WHITE).
+// Every two of S's unpromoted pieces on its own half with its king in camp
+// (negated for WHITE).
 template <Side S>
-int kingTwoPieceValue(const BoardState& state);
-// Both sides' values after a move by M, in place.
-template <Side M>
-void updateKingTwoPieceValues(const BoardState& state, Move move, int32_t* values);
+int32_t kingTwoPieceValue(const BoardState& state);
+// S's value after a move by M.
+template <Side M, Side S>
+int32_t updateKingTwoPieceValue(const BoardState& state, Move move, int32_t old);
 
 }  // namespace vek

@@ -25,7 +25,7 @@ void fill(T (&table)[N], std::mt19937& rng) {
     std::uniform_int_distribution<int32_t> weight(-3000, 3000);
     for (T& entry : table) {
         if constexpr (std::is_same_v<T, StageValues>)
-            for (int32_t& v : entry.v) v = weight(rng);
+            for (int32_t& v : entry.stages) v = weight(rng);
         else
             entry = weight(rng);
     }
@@ -63,6 +63,63 @@ void makeMoveWithEvaluation(const BoardState& parent, const OpenMidEndingEval& p
     childEval.progressLink = &parentEval;
     childEval.sideToMove = opponent(childEval.sideToMove);
     updateEvalAfterMove(childEval, child, move);
+}
+
+std::string featureEntryName(FeatureEntry entry) {
+    using enum FeatureEntry;
+    switch (entry) {
+        case KING_ESCAPE_BLACK: return "KING_ESCAPE_BLACK";
+        case KING_ESCAPE_WHITE: return "KING_ESCAPE_WHITE";
+        case KING_AREA_EFFECTS_BLACK: return "KING_AREA_EFFECTS_BLACK";
+        case KING_AREA_EFFECTS_WHITE: return "KING_AREA_EFFECTS_WHITE";
+        case KING_AREA_ATTACK_PATTERN_BLACK: return "KING_AREA_ATTACK_PATTERN_BLACK";
+        case KING_AREA_ATTACK_PATTERN_WHITE: return "KING_AREA_ATTACK_PATTERN_WHITE";
+        case KING_ROOK_BISHOP_BLACK: return "KING_ROOK_BISHOP_BLACK";
+        case KING_ROOK_BISHOP_WHITE: return "KING_ROOK_BISHOP_WHITE";
+        case ATTACKED_PIECES_BLACK_KING_BLACK_TO_MOVE: return "ATTACKED_PIECES_BLACK_KING_BLACK_TO_MOVE";
+        case ATTACKED_PIECES_BLACK_KING_WHITE_TO_MOVE: return "ATTACKED_PIECES_BLACK_KING_WHITE_TO_MOVE";
+        case ATTACKED_PIECES_WHITE_KING_WHITE_TO_MOVE: return "ATTACKED_PIECES_WHITE_KING_WHITE_TO_MOVE";
+        case ATTACKED_PIECES_WHITE_KING_BLACK_TO_MOVE: return "ATTACKED_PIECES_WHITE_KING_BLACK_TO_MOVE";
+        case HAND_PIECE_ORDER_BLACK_TO_MOVE: return "HAND_PIECE_ORDER_BLACK_TO_MOVE";
+        case HAND_PIECE_ORDER_WHITE_TO_MOVE: return "HAND_PIECE_ORDER_WHITE_TO_MOVE";
+        case ATTACKER_PAIRS_BLACK_TO_MOVE: return "ATTACKER_PAIRS_BLACK_TO_MOVE";
+        case ATTACKER_PAIRS_WHITE_TO_MOVE: return "ATTACKER_PAIRS_WHITE_TO_MOVE";
+        case FORKS_BLACK_TO_MOVE: return "FORKS_BLACK_TO_MOVE";
+        case FORKS_WHITE_TO_MOVE: return "FORKS_WHITE_TO_MOVE";
+        case PIECE_KING_BLACK: return "PIECE_KING_BLACK";
+        case PIECE_KING_WHITE: return "PIECE_KING_WHITE";
+        case PIECE_COUNTS_BLACK_KING: return "PIECE_COUNTS_BLACK_KING";
+        case PIECE_COUNTS_WHITE_KING: return "PIECE_COUNTS_WHITE_KING";
+        case PIECE_COUNT_ADJUSTMENTS: return "PIECE_COUNT_ADJUSTMENTS";
+        case PIECE_RANKS: return "PIECE_RANKS";
+        case PIECE_FILES: return "PIECE_FILES";
+        case HAND_PIECES: return "HAND_PIECES";
+        case COMBINED: return "COMBINED";
+        case PAWN_BLOCKED: return "PAWN_BLOCKED";
+        case ROOK_MOBILITY: return "ROOK_MOBILITY";
+        case BISHOP_MOBILITY: return "BISHOP_MOBILITY";
+        case LANCE_MOBILITY: return "LANCE_MOBILITY";
+        case KNIGHT_BLOCKED: return "KNIGHT_BLOCKED";
+        case PAWN_FILES: return "PAWN_FILES";
+        case PROMOTED_PIECES: return "PROMOTED_PIECES";
+        case ROOK_FILES: return "ROOK_FILES";
+        case ROOK_REACH: return "ROOK_REACH";
+        case BISHOP_REACH: return "BISHOP_REACH";
+        case BISHOP_FRONT: return "BISHOP_FRONT";
+        case KING_ADJACENT_PAIRS: return "KING_ADJACENT_PAIRS";
+        case ROOK_TARGETS: return "ROOK_TARGETS";
+        case HAND_COMBINATION: return "HAND_COMBINATION";
+        case HAND_KING_RANKS: return "HAND_KING_RANKS";
+        case KNIGHT_CHECKS: return "KNIGHT_CHECKS";
+        case KNIGHT_PAWN_THREATS: return "KNIGHT_PAWN_THREATS";
+        case PAWN_FRONTS: return "PAWN_FRONTS";
+        case LANCE_TARGETS: return "LANCE_TARGETS";
+        case OWN_PAWN_FILES: return "OWN_PAWN_FILES";
+        case BISHOP_KING_DIAGONALS: return "BISHOP_KING_DIAGONALS";
+        case ROOK_SILVER_KNIGHT: return "ROOK_SILVER_KNIGHT";
+        case BISHOP_SILVER_KNIGHT: return "BISHOP_SILVER_KNIGHT";
+    }
+    return "entry " + std::to_string(int(entry));
 }
 
 namespace {
@@ -127,7 +184,10 @@ std::string firstDifference(const OpenMidEndingEval& u, const OpenMidEndingEval&
     c.checkEach("progress.kingAreaDefenceSum", pu.kingAreaDefenceSum, pr.kingAreaDefenceSum);
     c.checkEach("progress.kingAreaAttackedRows", pu.kingAreaAttackedRows, pr.kingAreaAttackedRows);
     c.checkEach("progress.kingAreaSafeRows", pu.kingAreaSafeRows, pr.kingAreaSafeRows);
-    c.checkEach("featureValues", u.featureValues, r.featureValues);
+    for (int k = 0; k < FEATURE_ENTRY_COUNT; ++k) {
+        const FeatureEntry entry = FeatureEntry(k);
+        c.check(featureEntryName(entry), u[entry], r[entry]);
+    }
     c.checkEach("knightThreatSets", u.knightThreatSets, r.knightThreatSets);
     c.checkEach("effectedSnapshot", u.effectedSnapshot, r.effectedSnapshot);
     c.checkEach("effectedNonPawnSnapshot", u.effectedNonPawnSnapshot, r.effectedNonPawnSnapshot);

@@ -31,6 +31,9 @@ public:
 void makeMoveWithEvaluation(const vek::BoardState& parent, const vek::OpenMidEndingEval& parentEval,
                             vek::Move move, vek::BoardState& child, vek::OpenMidEndingEval& childEval);
 
+// The entry's name as written in the code, for messages.
+std::string featureEntryName(vek::FeatureEntry entry);
+
 // The first field or entry in which the two objects differ, with both
 // values; empty when they agree everywhere (the parent link aside).
 std::string firstDifference(const vek::OpenMidEndingEval& updated, const vek::OpenMidEndingEval& rebuilt);
