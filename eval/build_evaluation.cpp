@@ -54,7 +54,7 @@ OpenMidEndingEval& buildEvaluation(OpenMidEndingEval& e, const BoardState& st) {
     const KingForceCounts counts = kingForceCounts(P, st);
     e.kingAttackValue = kingAttackValueOf(st, counts);
 
-    // The entries folded into the combined one, then the combined entry.
+    // The entries folded into the combined one first: its terms read them.
     e[KING_ESCAPE_BLACK] = kingEscapeValue<BLACK>(st);
     e[KING_ESCAPE_WHITE] = kingEscapeValue<WHITE>(st);
     e[KING_ROOK_BISHOP_BLACK] = kingRookBishopValue<BLACK>(st);

@@ -69,6 +69,7 @@ void updateEvalAfterMove(OpenMidEndingEval& e, const BoardState& st, Move move) 
     updateHandNonPawnCounts<M>(e, move);
     updateKingGuardCounts<M>(e, st, move);
 
+    // The king-area data of the progress estimate are read from here on.
     updateProgress<M>(e, st, move, e.progressLink);
     const NewProgress P = progressSnapshot(e);
 
@@ -114,6 +115,8 @@ void updateEvalAfterMove(OpenMidEndingEval& e, const BoardState& st, Move move) 
     if (changed.majorMovedOrTaken() || (changed.kingMoved && M == WHITE))
         e[KING_ROOK_BISHOP_WHITE] = kingRookBishopValue<WHITE>(st);
 
+    // Reads the entries folded into it and the hand, guard and piece counts,
+    // all current by now.
     e[COMBINED] += kingSafetyAndMaterialTerms(st, e, counts, P);
 
     e.neighbourPairValue = updateNeighbourPairValue(st, move, e.neighbourPairValue);
