@@ -73,7 +73,7 @@ OpenMidEndingEval& buildEvaluation(OpenMidEndingEval& e, const BoardState& st) {
     e.kingSafetyBytes[0] = uint8_t(kingExposedFlag<BLACK>(st));
     e.kingSafetyBytes[1] = uint8_t(kingExposedFlag<WHITE>(st));
     e[HAND_COMBINATION] = handCombinationValue(st, e.kingSafetyBytes);
-    e.setPair(HAND_PIECE_ORDER_BLACK_TO_MOVE, HAND_PIECE_ORDER_WHITE_TO_MOVE, handPieceOrderValue(st));
+    e.setPair(HAND_PIECE_ORDER_ENTRIES, handPieceOrderValue(st));
 
     e[ROOK_FILES] = rookFileValue(st);
     e[HAND_KING_RANKS] = handKingRankValue(st);
@@ -86,11 +86,9 @@ OpenMidEndingEval& buildEvaluation(OpenMidEndingEval& e, const BoardState& st) {
 
     e[PIECE_KING_BLACK] = pieceKingValue<BLACK>(st);
     e[PIECE_KING_WHITE] = pieceKingValue<WHITE>(st);
-    e.setPair(ATTACKED_PIECES_BLACK_KING_BLACK_TO_MOVE, ATTACKED_PIECES_BLACK_KING_WHITE_TO_MOVE,
-              attackedPieceValue<BLACK>(st));
-    e.setPair(ATTACKED_PIECES_WHITE_KING_WHITE_TO_MOVE, ATTACKED_PIECES_WHITE_KING_BLACK_TO_MOVE,
-              attackedPieceValue<WHITE>(st));
-    e.setPair(ATTACKER_PAIRS_BLACK_TO_MOVE, ATTACKER_PAIRS_WHITE_TO_MOVE, attackerPairValue(st));
+    e.setPair(ATTACKED_PIECES_BLACK_KING_ENTRIES, attackedPieceValue<BLACK>(st));
+    e.setPair(ATTACKED_PIECES_WHITE_KING_ENTRIES, attackedPieceValue<WHITE>(st));
+    e.setPair(ATTACKER_PAIRS_ENTRIES, attackerPairValue(st));
     e[KNIGHT_PAWN_THREATS] = knightPawnThreatValue(st);
 
     e[KING_ADJACENT_PAIRS] = kingAdjacentPairValue<BLACK>(st) + kingAdjacentPairValue<WHITE>(st);
@@ -111,8 +109,7 @@ OpenMidEndingEval& buildEvaluation(OpenMidEndingEval& e, const BoardState& st) {
     e[COMBINED] += progressTerms(P);
     e[COMBINED] += forkAndDiscoveryTerms(st);
 
-    e.setPair(FORKS_BLACK_TO_MOVE, FORKS_WHITE_TO_MOVE,
-              silverForkValue(st) + dropForkValue(st) + knightForkValue(st, e.knightThreatSets));
+    e.setPair(FORKS_ENTRIES, silverForkValue(st) + dropForkValue(st) + knightForkValue(st, e.knightThreatSets));
 
     e.cachedValue = EVAL_NOT_COMPUTED;
     return e;

@@ -34,9 +34,10 @@ StageValues kingSafetyAndMaterialTerms(const BoardState& st, const OpenMidEnding
 
 StageValues attackerAndLineTerms(const BoardState& st, const NewProgress& P) {
     // Each side's attackers are counted on the other side's king area.
-    StageValues sum = kingAttackersValue<BLACK>(st, P.kingAreaEffects[1]) + kingAttackersValue<WHITE>(st, P.kingAreaEffects[0]);
+    const PieceSet blackArea = P.kingAreaEffects[0], whiteArea = P.kingAreaEffects[1];
+    StageValues sum = kingAttackersValue<BLACK>(st, whiteArea) + kingAttackersValue<WHITE>(st, blackArea);
     sum += bishopsFacingValue(st) + rookPairRankValue(st) + rooksFacingValue(st);
-    sum += kingAreaBalanceValue<BLACK>(st, P.kingAreaEffects[1]) + kingAreaBalanceValue<WHITE>(st, P.kingAreaEffects[0]);
+    sum += kingAreaBalanceValue<BLACK>(st, whiteArea) + kingAreaBalanceValue<WHITE>(st, blackArea);
     sum += exposedPieceValue<BLACK>(st) + exposedPieceValue<WHITE>(st);
     sum += edgeFormationValue(st);
     return sum;

@@ -27,7 +27,9 @@ std::ostream& dumpEvaluation(const OpenMidEndingEval& e, std::ostream& os) {
         }
         return os;
     };
-    auto pair = [&](FeatureEntry a, FeatureEntry b) -> std::ostream& { return os << '{' << e[a] << ',' << e[b] << '}'; };
+    auto pair = [&](FeatureEntry first, FeatureEntry second) -> std::ostream& {
+        return os << '{' << e[first] << ',' << e[second] << '}';
+    };
     auto sidePair = [&](const auto& items) -> std::ostream& {
         return os << '[' << items[0] << ',' << items[1] << ",]";
     };
@@ -61,7 +63,8 @@ std::ostream& dumpEvaluation(const OpenMidEndingEval& e, std::ostream& os) {
     os << "11 ";
     values({HAND_COMBINATION, HAND_KING_RANKS, KNIGHT_CHECKS, KNIGHT_PAWN_THREATS, PAWN_FRONTS}) << ',';
     pair(PIECE_COUNTS_BLACK_KING, PIECE_COUNTS_WHITE_KING) << ',';
-    values({LANCE_TARGETS, OWN_PAWN_FILES, BISHOP_KING_DIAGONALS, ROOK_SILVER_KNIGHT, BISHOP_SILVER_KNIGHT}) << std::endl;
+    values({LANCE_TARGETS, OWN_PAWN_FILES, BISHOP_KING_DIAGONALS, ROOK_SILVER_KNIGHT, BISHOP_SILVER_KNIGHT});
+    os << std::endl;
     os << "12 [";
     for (const SquareSet& set : e.knightThreatSets) os << '{' << set.low << ',' << set.high << "},";
     os << ']' << std::endl;

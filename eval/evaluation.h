@@ -44,11 +44,10 @@ public:
 
     StageValues& operator[](FeatureEntry k) { return featureValues[int(k)]; }
     const StageValues& operator[](FeatureEntry k) const { return featureValues[int(k)]; }
-    // A pair feature's two values, stored in two entries.
-    StageValuesPair pair(FeatureEntry first, FeatureEntry second) const { return {(*this)[first], (*this)[second]}; }
-    void setPair(FeatureEntry first, FeatureEntry second, const StageValuesPair& values) {
-        (*this)[first] = values.first;
-        (*this)[second] = values.second;
+    StageValuesPair operator[](PairEntries k) const { return {(*this)[k.first], (*this)[k.second]}; }
+    void setPair(PairEntries k, const StageValuesPair& values) {
+        (*this)[k.first] = values.first;
+        (*this)[k.second] = values.second;
     }
 };
 

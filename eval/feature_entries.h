@@ -64,4 +64,18 @@ enum class FeatureEntry : uint8_t {
 
 inline constexpr int FEATURE_ENTRY_COUNT = int(FeatureEntry::BISHOP_SILVER_KNIGHT) + 1;
 
+// The two entries a pair feature is stored in: its first value, its second.
+struct PairEntries {
+    FeatureEntry first, second;
+};
+inline constexpr PairEntries ATTACKED_PIECES_BLACK_KING_ENTRIES{FeatureEntry::ATTACKED_PIECES_BLACK_KING_BLACK_TO_MOVE,
+                                                                FeatureEntry::ATTACKED_PIECES_BLACK_KING_WHITE_TO_MOVE};
+inline constexpr PairEntries ATTACKED_PIECES_WHITE_KING_ENTRIES{FeatureEntry::ATTACKED_PIECES_WHITE_KING_WHITE_TO_MOVE,
+                                                                FeatureEntry::ATTACKED_PIECES_WHITE_KING_BLACK_TO_MOVE};
+inline constexpr PairEntries HAND_PIECE_ORDER_ENTRIES{FeatureEntry::HAND_PIECE_ORDER_BLACK_TO_MOVE,
+                                                      FeatureEntry::HAND_PIECE_ORDER_WHITE_TO_MOVE};
+inline constexpr PairEntries ATTACKER_PAIRS_ENTRIES{FeatureEntry::ATTACKER_PAIRS_BLACK_TO_MOVE,
+                                                    FeatureEntry::ATTACKER_PAIRS_WHITE_TO_MOVE};
+inline constexpr PairEntries FORKS_ENTRIES{FeatureEntry::FORKS_BLACK_TO_MOVE, FeatureEntry::FORKS_WHITE_TO_MOVE};
+
 }  // namespace vek

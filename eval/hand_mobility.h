@@ -10,13 +10,10 @@
 
 namespace vek {
 
-// The exact combination of non-pawn pieces each side holds, with a second
-// table while the opponent's king is exposed (kingSafetyBytes: the exposed
-// flags of BLACK's and WHITE's king).
+// The non-pawn pieces each side holds, also while the opponent's king is exposed (kingSafetyBytes).
 StageValues handCombinationValue(const BoardState& state, const uint8_t kingSafetyBytes[2]);
 
-// The first, second, ... piece in hand of each non-pawn kind, for the side to
-// move and for the other side.
+// The first, second, ... piece in hand of each non-pawn kind, on move and off move.
 StageValuesPair handPieceOrderValue(const BoardState& state);
 template <Side M>
 StageValuesPair updateHandPieceOrderValue(const BoardState& state, Move move, StageValuesPair old);
@@ -29,8 +26,7 @@ StageValues updateHandKingRankValue(const BoardState& state, Move move, StageVal
 // Which kinds each side holds at all.
 StageValues handKindsValue(const BoardState& state);
 
-// The squares each rook can move to vertically and horizontally, with terms
-// by file, rank and own king.
+// The squares each rook can move to vertically and horizontally, by file, rank and own king.
 StageValues rookMobilityValue(const BoardState& state);
 // The squares each bishop can move to along each diagonal.
 StageValues bishopMobilityValue(const BoardState& state);

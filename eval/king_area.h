@@ -12,8 +12,7 @@
 
 namespace vek {
 
-// Each square of the 5 x 5 area round S's king by its occupant and the balance
-// of effects on it.
+// Each square of the 5 x 5 area round S's king by its occupant and the balance of effects on it.
 template <Side S>
 StageValues kingAreaEffectValue(const BoardState& state);
 // Recomputed when the move touched S's king area.
@@ -26,16 +25,14 @@ StageValues kingAdjacentPairValue(const BoardState& state);
 // Both forms, recomputed when the move started or ended next to a king.
 StageValues updateKingAdjacentPairValue(const BoardState& state, Move move, StageValues old);
 
-// How far each of the eight lines from S's king runs, by the opponent's rook
-// and bishop in hand.
+// How far each of the eight lines from S's king runs, by the opponent's rook and bishop in hand.
 template <Side S>
 StageValues kingReachValue(const BoardState& state);
 // The total of those eight lengths.
 template <Side S>
 StageValues kingMobilityValue(const BoardState& state);
 
-// S's pieces reaching the opponent's king area (opponentArea), with its knights,
-// its pieces in hand and its other attacks on the opponent's main pieces.
+// S's pieces reaching the opponent's king area (opponentArea), its knights, hand and other attacks.
 template <Side S>
 StageValues kingAttackersValue(const BoardState& state, PieceSet opponentArea);
 // Attackers against defenders of the opponent's king area, hands included.

@@ -31,14 +31,11 @@ void countKingGuards(OpenMidEndingEval& eval, Side side, const BoardState& state
 template <Side M>
 void updateKingGuardCounts(OpenMidEndingEval& eval, const BoardState& state, Move move);
 
-// S's own line blockers that S defends, by kind, line, distance and whether a
-// pawn or lance can attack them; S's own sum, not negated for WHITE.
+// S's defended line blockers by kind, line, distance and pawn or lance threat; not negated for WHITE.
 template <Side S>
 StageValues pinnedDefendedPieceValue(const BoardState& state);
 
-// Every piece but the kings against K's king by kind, file distance, advance
-// and defence, and by its rank against the king's (added for BLACK's king,
-// subtracted for WHITE's).
+// Every piece but the kings against K's king by kind, place and defence (subtracted for WHITE's king).
 template <Side K>
 StageValues pieceKingValue(const BoardState& state);
 template <Side M, Side K>

@@ -28,8 +28,7 @@ StageValues knightCheckValue(const BoardState& state);
 template <Side S>
 int kingExposedFlag(const BoardState& state);
 
-// S's attacked, undefended pieces on an open line to S's king that an
-// opponent rook or bishop bears on.
+// S's attacked, undefended pieces on an open line to its king under an opponent rook or bishop.
 template <Side S>
 StageValues exposedPieceValue(const BoardState& state);
 
@@ -38,8 +37,7 @@ StageValues exposedPieceValue(const BoardState& state);
 template <Side K>
 StageValues discoveredAttackValue(const BoardState& state);
 
-// S's promoted pawns, lances, knights and silvers (of promotedSet) by file
-// distance to the opponent king and the ranks of both kings.
+// S's promoted minor pieces (of promotedSet) by file distance to the opponent king and both kings' ranks.
 template <Side S>
 StageValues promotedPieceValue(const BoardState& state, PieceSet promotedSet);
 // Both forms over the promoted pieces other than horses and dragons.

@@ -27,9 +27,7 @@ StageValues bishopSilverKnightValue(const BoardState& state);
 StageValues rookReachValue(const BoardState& state);
 StageValues bishopReachValue(const BoardState& state);
 
-// One undefended unpromoted rook of S on its back two ranks beside a square
-// from which the opponent could fork it and an undefended own bishop
-// (added for BLACK, subtracted for WHITE).
+// An undefended rook of S on its back two ranks that the opponent could fork with an own bishop.
 template <Side S>
 StageValues rookBishopForkValue(const BoardState& state, Piece rook);
 // The sum over every unpromoted rook on the board, BLACK's first.

@@ -28,8 +28,7 @@ int32_t neighbourPairValue(const BoardState& state);
 int neighbourPairPieceValue(const BoardState& state, Piece piece, const Weights& weights);
 int32_t updateNeighbourPairValue(const BoardState& state, Move move, int32_t old);
 
-// Every two of S's unpromoted pieces on its own half with its king in camp
-// (negated for WHITE).
+// Every two of S's unpromoted pieces on its own half while its king is in camp (negated for WHITE).
 template <Side S>
 int32_t kingTwoPieceValue(const BoardState& state);
 // S's value after a move by M.

@@ -26,8 +26,7 @@ StageValues pawnFrontValue(const BoardState& state);
 template <Side M>
 StageValues updatePawnFrontValue(const BoardState& state, Move move, StageValues old);
 
-// Unpromoted knights a pawn can attack from the front, or facing an opponent
-// piece while the opponent holds a pawn.
+// Unpromoted knights a pawn can attack, or facing an opponent piece while it holds a pawn.
 StageValues knightPawnThreatValue(const BoardState& state);
 
 // Every piece but the unpromoted pawns by kind, rank and its side's pawn on its file.

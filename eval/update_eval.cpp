@@ -133,8 +133,7 @@ void updateEvalAfterMove(OpenMidEndingEval& e, const BoardState& st, Move move) 
     e.kingSafetyBytes[0] = exposed[0];
     e.kingSafetyBytes[1] = exposed[1];
 
-    e.setPair(HAND_PIECE_ORDER_BLACK_TO_MOVE, HAND_PIECE_ORDER_WHITE_TO_MOVE,
-              updateHandPieceOrderValue<M>(st, move, e.pair(HAND_PIECE_ORDER_BLACK_TO_MOVE, HAND_PIECE_ORDER_WHITE_TO_MOVE)));
+    e.setPair(HAND_PIECE_ORDER_ENTRIES, updateHandPieceOrderValue<M>(st, move, e[HAND_PIECE_ORDER_ENTRIES]));
 
     e[ROOK_FILES] = rookFileValue(st);
     e[HAND_KING_RANKS] = updateHandKingRankValue<M>(st, move, e[HAND_KING_RANKS]);
@@ -145,13 +144,11 @@ void updateEvalAfterMove(OpenMidEndingEval& e, const BoardState& st, Move move) 
 
     e[PIECE_KING_BLACK] = updatePieceKingValue<M, BLACK>(st, move, e[PIECE_KING_BLACK]);
     e[PIECE_KING_WHITE] = updatePieceKingValue<M, WHITE>(st, move, e[PIECE_KING_WHITE]);
-    e.setPair(ATTACKED_PIECES_BLACK_KING_BLACK_TO_MOVE, ATTACKED_PIECES_BLACK_KING_WHITE_TO_MOVE,
-              updateAttackedPieceAfterMove<M, BLACK>(
-                  st, move, e.pair(ATTACKED_PIECES_BLACK_KING_BLACK_TO_MOVE, ATTACKED_PIECES_BLACK_KING_WHITE_TO_MOVE)));
-    e.setPair(ATTACKED_PIECES_WHITE_KING_WHITE_TO_MOVE, ATTACKED_PIECES_WHITE_KING_BLACK_TO_MOVE,
-              updateAttackedPieceAfterMove<M, WHITE>(
-                  st, move, e.pair(ATTACKED_PIECES_WHITE_KING_WHITE_TO_MOVE, ATTACKED_PIECES_WHITE_KING_BLACK_TO_MOVE)));
-    e.setPair(ATTACKER_PAIRS_BLACK_TO_MOVE, ATTACKER_PAIRS_WHITE_TO_MOVE, attackerPairValue(st));
+    e.setPair(ATTACKED_PIECES_BLACK_KING_ENTRIES,
+              updateAttackedPieceAfterMove<M, BLACK>(st, move, e[ATTACKED_PIECES_BLACK_KING_ENTRIES]));
+    e.setPair(ATTACKED_PIECES_WHITE_KING_ENTRIES,
+              updateAttackedPieceAfterMove<M, WHITE>(st, move, e[ATTACKED_PIECES_WHITE_KING_ENTRIES]));
+    e.setPair(ATTACKER_PAIRS_ENTRIES, attackerPairValue(st));
 
     // Features called before this point see the parent's snapshots, those
     // after it the new ones.
@@ -175,7 +172,7 @@ void updateEvalAfterMove(OpenMidEndingEval& e, const BoardState& st, Move move) 
     e[COMBINED] += forkAndDiscoveryTerms(st);
     e[COMBINED] += progressTerms(P);
 
-    e.setPair(FORKS_BLACK_TO_MOVE, FORKS_WHITE_TO_MOVE,
+    e.setPair(FORKS_ENTRIES,
               silverForkValue(st) + dropForkValue(st) + updateKnightForkValue<M>(st, move, e.knightThreatSets));
 
     e.cachedValue = EVAL_NOT_COMPUTED;
