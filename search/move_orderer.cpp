@@ -128,8 +128,8 @@ MoveOrderer::MoveOrderer(const SearchPosition& p, Move ttMove, int depth, Histor
     enterPhase(*phaseCursor);
 }
 
-MoveOrderer::MoveOrderer(MoveOrderer& source)
-    : position(source.position), history(source.history), shared(&source), phase_(SHARED_PICKER) {}
+MoveOrderer::MoveOrderer(MoveOrderer* source)
+    : position(source->position), history(source->history), shared(source), phase_(SHARED_PICKER) {}
 
 void MoveOrderer::enterPhase(int phase) {
     phase_ = phase;

@@ -58,7 +58,7 @@ public:
     MoveOrderer(const SearchPosition& position, Move ttMove, int depth, HistoryTable& history);
     // A split point's stand-in for a helping thread: forwards every call to the
     // shared picker, which the caller guards with the split point's lock.
-    explicit MoveOrderer(MoveOrderer& shared);
+    explicit MoveOrderer(MoveOrderer* shared);
     MoveOrderer(const MoveOrderer&) = delete;
     MoveOrderer& operator=(const MoveOrderer&) = delete;
 

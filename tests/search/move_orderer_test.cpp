@@ -391,7 +391,7 @@ TEST(MoveOrderer, SplitPointStandInsShareOnePicker) {
         const Moves order = movesOf(drain(alone));
 
         MoveOrderer master(p, MOVE_NONE, 10, history, entry, 0);
-        MoveOrderer helperA(master), helperB(master);
+        MoveOrderer helperA(&master), helperB(&master);
         EXPECT_EQ(helperA.phase(), SHARED_PICKER);
         Moves together;
         MoveOrderer* turns[] = {&master, &helperA, &helperB, &helperB};
