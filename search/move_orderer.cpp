@@ -94,42 +94,46 @@ bool answersThreat(const BoardState& st, Move m, Move threat) {
     return !threat.isDrop() && strictlyBetween(threatFrom, moveTo, threatTo) && exchangeSign(st, m) >= 0;
 }
 
-MoveOrderer::MoveOrderer(const SearchPosition& p, Move ttMove, int depth, HistoryTable& table,
-                         const SearchStackEntry& entry, int beta)
+MoveOrderer::MoveOrderer(const SearchPosition& p, Move ttMove, HistoryTable& table)
     : position(&p), history(&table), inCheck(vek::inCheck(p.state())) {
     tableMoves[0].move = ttMove;
     tableMoves[1].move = killers[0].move = killers[1].move = MOVE_NONE;
-    if (inCheck) {
-        phaseCursor = EVASION_PHASES;
-    } else {
-        tableMoves[1].move = entry.mateKiller == ttMove ? MOVE_NONE : entry.mateKiller;
-        killers[0].move = entry.killers[0];
-        killers[1].move = entry.killers[1];
-        if (depth < 6 && entry.eval < beta - 128) captureThreshold = -128;
-        phaseCursor = MAIN_PHASES;
-    }
     badCaptureEnd = moves;
-    enterPhase(*phaseCursor);
+}
+
+MoveOrderer::MoveOrderer(const SearchPosition& p, Move ttMove, int depth, HistoryTable& table,
+                         const SearchStackEntry& entry, int beta)
+    : MoveOrderer(p, ttMove, table) {
+    if (inCheck) {
+        start(EVASION_PHASES);
+        return;
+    }
+    tableMoves[1].move = entry.mateKiller == ttMove ? MOVE_NONE : entry.mateKiller;
+    killers[0].move = entry.killers[0];
+    killers[1].move = entry.killers[1];
+    if (depth < 6 && entry.eval < beta - 128) captureThreshold = -128;
+    start(MAIN_PHASES);
 }
 
 MoveOrderer::MoveOrderer(const SearchPosition& p, Move ttMove, int depth, HistoryTable& table)
-    : position(&p), history(&table), inCheck(vek::inCheck(p.state())) {
-    tableMoves[0].move = ttMove;
-    tableMoves[1].move = killers[0].move = killers[1].move = MOVE_NONE;
+    : MoveOrderer(p, ttMove, table) {
     if (inCheck) {
-        phaseCursor = EVASION_PHASES;
+        start(EVASION_PHASES);
     } else if (depth >= -2) {
-        phaseCursor = QUIESCENCE_CHECK_PHASES;
+        start(QUIESCENCE_CHECK_PHASES);
     } else {
-        phaseCursor = QUIESCENCE_PHASES;
         if (!ttMove.isCapture() && !ttMove.isPromotion()) tableMoves[0].move = MOVE_NONE;
+        start(QUIESCENCE_PHASES);
     }
-    badCaptureEnd = moves;
-    enterPhase(*phaseCursor);
 }
 
 MoveOrderer::MoveOrderer(MoveOrderer* source)
     : position(source->position), history(source->history), shared(source), phase_(SHARED_PICKER) {}
+
+void MoveOrderer::start(const uint8_t* phases) {
+    phaseCursor = phases;
+    enterPhase(*phaseCursor);
+}
 
 void MoveOrderer::enterPhase(int phase) {
     phase_ = phase;

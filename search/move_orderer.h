@@ -70,6 +70,9 @@ public:
     MovePhase phase() const { return MovePhase(phase_); }
 
 private:
+    // The common start: no killers, no mate killer yet.
+    MoveOrderer(const SearchPosition& position, Move ttMove, HistoryTable& history);
+    void start(const uint8_t* phases);
     void enterPhase(int phase);
     void scoreMoves();
     void scoreCaptures();

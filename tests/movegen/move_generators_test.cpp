@@ -15,10 +15,12 @@
 #include "movegen/primitives.h"
 #include "support/board_fixtures.h"
 #include "support/colour_mirror.h"
+#include "support/move_multiset.h"
 #include "support/reference_rules.h"
 #include "usi/benchmark_positions.h"
 
 using namespace vek;
+using fixtures::expectSameMultiset;
 using fixtures::position;
 
 namespace {
@@ -41,23 +43,6 @@ std::vector<std::string> texts(const Moves& moves) {
     std::vector<std::string> out;
     for (Move m : moves) out.push_back(moveToUsi(m));
     return out;
-}
-
-void expectSameMultiset(Moves actual, Moves expected, const std::string& where) {
-    const auto byWord = [](Move a, Move b) { return a.word < b.word; };
-    std::sort(actual.begin(), actual.end(), byWord);
-    std::sort(expected.begin(), expected.end(), byWord);
-    if (actual == expected) return;
-    Moves extra, missing;
-    std::set_difference(actual.begin(), actual.end(), expected.begin(), expected.end(), std::back_inserter(extra), byWord);
-    std::set_difference(expected.begin(), expected.end(), actual.begin(), actual.end(), std::back_inserter(missing),
-                        byWord);
-    ::testing::Message message;
-    message << where << "\n  extra:";
-    for (Move m : extra) message << " " << moveToUsi(m);
-    message << "\n  missing:";
-    for (Move m : missing) message << " " << moveToUsi(m);
-    ADD_FAILURE() << message;
 }
 
 // Every check the generators must pass in one position.

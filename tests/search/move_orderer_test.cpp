@@ -17,11 +17,13 @@
 #include "search/move_orderer.h"
 #include "search/score.h"
 #include "support/board_fixtures.h"
+#include "support/move_multiset.h"
 #include "support/random_games.h"
 #include "support/reference_rules.h"
 #include "usi/benchmark_positions.h"
 
 using namespace vek;
+using fixtures::expectSameMultiset;
 
 namespace {
 
@@ -59,27 +61,6 @@ std::vector<std::string> describe(const std::vector<Handed>& handed) {
 }
 
 bool contains(const Moves& moves, Move m) { return std::find(moves.begin(), moves.end(), m) != moves.end(); }
-
-std::string texts(Moves moves) {
-    std::string out;
-    for (Move m : moves) {
-        out += ' ';
-        out += moveToUsi(m);
-    }
-    return out;
-}
-
-void expectSameMultiset(Moves actual, Moves expected, const std::string& where) {
-    const auto byWord = [](Move a, Move b) { return a.word < b.word; };
-    std::sort(actual.begin(), actual.end(), byWord);
-    std::sort(expected.begin(), expected.end(), byWord);
-    if (actual == expected) return;
-    Moves extra, missing;
-    std::set_difference(actual.begin(), actual.end(), expected.begin(), expected.end(), std::back_inserter(extra), byWord);
-    std::set_difference(expected.begin(), expected.end(), actual.begin(), actual.end(), std::back_inserter(missing),
-                        byWord);
-    ADD_FAILURE() << where << "\n  extra:" << texts(extra) << "\n  missing:" << texts(missing);
-}
 
 bool givesCheck(const BoardState& st, Move m) {
     BoardState after = st;
