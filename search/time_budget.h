@@ -4,8 +4,8 @@
 #pragma once
 
 #include <array>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 
 #include "usi/go_limits.h"
 
