@@ -31,6 +31,12 @@ inline constexpr int KEY_HISTORY_SIZE = 220;
 // The front end keeps this many earlier keys of the game at the root.
 inline constexpr int GAME_HISTORY_KEPT = 16;
 
+// What the null move changes in place and gives back.
+struct NullMoveUndo {
+    StateRecord record;
+    int32_t checks = 0;  // the passing side's check counter
+};
+
 class SearchPosition {
 public:
     BoardState ownState;  // the root of the copy-make chain
@@ -64,9 +70,19 @@ public:
     // evaluation object into the next stack slot, then both follow the move.
     void makeSearchMove(Move move, StateRecord& record, BoardState& slot, bool givesCheck);
     void unmakeSearchMove();
+    // The search's null move, made in place on the current board state and
+    // record: the side to move passes. The evaluation object is copied to the
+    // next stack slot with its value marked not computed.
+    void makeNullMove(NullMoveUndo& undo);
+    void unmakeNullMove(const NullMoveUndo& undo);
 
 private:
     void pushRecord(Move move, StateRecord& record);
+    // Appends the key to the history; a full history records nothing and
+    // hides the earlier keys from the repetition test instead.
+    void appendKey(StateRecord& record, PositionKey key);
+    // Copies the evaluation object to the next slot, for the other side to move.
+    void pushEvaluation();
 };
 
 }  // namespace vek

@@ -92,6 +92,20 @@ void TranspositionTable::store(PositionKey key, int value, Bound bound, int dept
     write(slots[target], e);
 }
 
+void TranspositionTable::refresh(PositionKey key) {
+    if (!table) return;
+    const uint32_t key32 = uint32_t(key >> 32);
+    for (Slot& slot : clusterOf(key).entries) {
+        TranspositionEntry e = read(slot);
+        if (e.key32 != key32) continue;
+        if (e.generation != generation) {
+            e.generation = generation;
+            write(slot, e);
+        }
+        return;
+    }
+}
+
 void TranspositionTable::resize(int megabytes) {
     const uint64_t budget = uint64_t(std::max(megabytes, 0)) << 20;
     uint64_t count = MIN_CLUSTERS;

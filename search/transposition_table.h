@@ -42,6 +42,9 @@ public:
     std::optional<TranspositionEntry> probe(PositionKey key) const;
     void store(PositionKey key, int value, Bound bound, int depth, CompactMove move, int staticValue,
                int staticMargin);
+    // Marks the key's entry as used by the current search, so that it
+    // survives replacement like a fresh one.
+    void refresh(PositionKey key);
     // Sizes the table to the largest power of two of clusters that fits the
     // megabytes (at least 1024); the same count keeps the contents. A failed
     // allocation ends the process.
