@@ -114,8 +114,9 @@ MoveResult searchMove(NodeFrame& f, Move move, int moveCount, int alpha, int bet
 
     (ss + 1)->mateTested = false;
     StateRecord record;
-    BoardState slot;
+    BoardStateSlot slot;
     pos.makeSearchMove(move, record, slot, givesCheck);
+    transpositionTable.prefetch(pos.key());
     if (f.quiets && !captureOrPromotion) f.quiets[f.quietCount++] = move;
 
     SearchStackEntry* const child = ss + 1;
@@ -158,6 +159,7 @@ int nullMoveValue(SearchPosition& pos, SearchStackEntry* ss, int alpha, int beta
     ss->currentMove = movePass(pos.sideToMove());
     NullMoveUndo undo;
     pos.makeNullMove(undo);
+    transpositionTable.prefetch(pos.key());
     SearchStackEntry* const child = ss + 1;
     child->skipNullMove = true;
     child->mateTested = false;

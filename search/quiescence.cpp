@@ -110,8 +110,9 @@ int quiesce(SearchPosition& pos, SearchStackEntry* ss, int alpha, int beta, int 
         // own tests.
         ss->currentMove = move;
         StateRecord record;
-        BoardState slot;
+        BoardStateSlot slot;
         pos.makeSearchMove(move, record, slot, givesCheck);
+        transpositionTable.prefetch(pos.key());
         const int value = -quiesce<K>(pos, ss + 1, -beta, -alpha, depth - DEPTH_ONE_PLY);
         pos.unmakeSearchMove();
         if (value > best) {

@@ -93,6 +93,16 @@ void SearchPosition::makeSearchMove(Move move, StateRecord& record, BoardState& 
     ++nodes;
     pushRecord(move, record);
     slot = *currentState;
+    playOnCopy(move, slot, givesCheck);
+}
+
+void SearchPosition::makeSearchMove(Move move, StateRecord& record, BoardStateSlot& slot, bool givesCheck) {
+    ++nodes;
+    pushRecord(move, record);
+    playOnCopy(move, slot.copyOf(*currentState), givesCheck);
+}
+
+void SearchPosition::playOnCopy(Move move, BoardState& slot, bool givesCheck) {
     slot.previousState = currentState;
     currentState = &slot;
 

@@ -189,7 +189,9 @@ TEST(SearchPosition, NullMoveRestoresEverything) {
         EXPECT_EQ(p.sideToMove(), BLACK);
         EXPECT_EQ(p.currentRecord->pliesSinceNull, 0);
         EXPECT_EQ(p.currentRecord->keyCount, std::min(earlier + 1, KEY_HISTORY_SIZE));
-        if (earlier < KEY_HISTORY_SIZE) EXPECT_EQ(p.keyHistory[earlier], record.key);
+        if (earlier < KEY_HISTORY_SIZE) {
+            EXPECT_EQ(p.keyHistory[earlier], record.key);
+        }
         EXPECT_EQ(p.consecutiveChecks[1], 0);
         EXPECT_EQ(p.eval, &evals[1]);
         EXPECT_EQ(evals[1].cachedValue, EVAL_NOT_COMPUTED);
