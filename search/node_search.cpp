@@ -1,6 +1,7 @@
 #include "search/node_search.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <mutex>
 
@@ -182,6 +183,7 @@ int searchNode(SearchPosition& pos, SearchStackEntry* ss, int alpha, int beta, i
 
     const int alphaAtEntry = alpha;
     const int ply = ss->ply = (ss - 1)->ply + 1;
+    assert(ply <= MAX_SEARCH_PLY + 1);  // the stacks hold two entries beyond it
     ss->currentMove = ss->bestMove = MOVE_NONE;
     (ss + 1)->excludedMove = MOVE_NONE;
     (ss + 1)->skipNullMove = false;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cassert>
 #include <array>
 
 #include "movegen/exchange.h"
@@ -38,6 +39,7 @@ template <NodeKind K>
 int quiesce(SearchPosition& pos, SearchStackEntry* ss, int alpha, int beta, int depth) {
     ss->currentMove = ss->bestMove = MOVE_NONE;
     const int ply = ss->ply = (ss - 1)->ply + 1;
+    assert(ply <= MAX_SEARCH_PLY + 1);
     const BoardState& st = pos.state();
     if (attacksOpponentKing(st)) return SCORE_MATE;
     const bool inCheck = vek::inCheck(st);
