@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "eval/stage_values.h"
+
 namespace vek {
 
 class Weights {
@@ -26,6 +28,14 @@ public:
     int16_t* end = nullptr;
     uint32_t dimension = 0;
 };
+
+// A block of 4 * n weights from `first` on holds the four stages one after
+// the other; its j-th stage values are the j-th weight of each stage.
+inline StageValues stageValuesAt(const Weights& weights, uint32_t n, uint32_t j, uint32_t first = 0) {
+    StageValues values;
+    for (int s = 0; s < STAGE_COUNT; ++s) values.stages[s] = weights[first + s * n + j];
+    return values;
+}
 
 inline constexpr uint32_t NEIGHBOUR_PAIR_WEIGHT_COUNT = 13296;
 

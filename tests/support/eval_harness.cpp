@@ -9,7 +9,11 @@
 #include "board/make_move.h"
 #include "board/move_text.h"
 #include "eval/evaluation_tables.h"
-#include "eval/progress.h"
+#include "eval/king_area.h"
+#include "eval/king_forces.h"
+#include "eval/king_threats.h"
+#include "eval/progress_tables.h"
+#include "eval/weights.h"
 #include "eval/update_eval.h"
 #include "support/board_fixtures.h"
 #include "support/reference_rules.h"
@@ -20,21 +24,24 @@ using namespace vek;
 
 namespace {
 
-template <typename T, std::size_t N>
-void fill(T (&table)[N], std::mt19937& rng) {
-    std::uniform_int_distribution<int32_t> weight(-3000, 3000);
-    for (T& entry : table) {
-        if constexpr (std::is_same_v<T, StageValues>)
-            for (int32_t& v : entry.stages) v = weight(rng);
-        else
-            entry = weight(rng);
-    }
-}
+int32_t seededWeight(std::mt19937& rng) { return std::uniform_int_distribution<int32_t>(-3000, 3000)(rng); }
+
+void fill(int32_t& entry, std::mt19937& rng) { entry = seededWeight(rng); }
 
 void fill(StageValues& entry, std::mt19937& rng) {
-    StageValues one[1];
-    fill(one, rng);
-    entry = one[0];
+    for (int32_t& v : entry.stages) v = seededWeight(rng);
+}
+
+template <typename T, std::size_t N>
+void fill(T (&table)[N], std::mt19937& rng) {
+    for (T& entry : table) fill(entry, rng);
+}
+
+// A block of eval.bin weights for a set-up.
+Weights seededBlock(uint32_t count, std::mt19937& rng) {
+    Weights weights(count);
+    for (uint32_t i = 0; i < count; ++i) weights[i] = int16_t(seededWeight(rng));
+    return weights;
 }
 
 }  // namespace
@@ -46,10 +53,37 @@ void seedEvaluationWeights(uint32_t seed) {
     fill(pieceRankValues, rng);
     fill(pawnShortageValue, rng);
     fill(bishopDropTargetValues, rng);
-    fill(attackForceValues, rng);
+    fill(attackForceWeights, rng);
+    setUpAttackForceValues(seededBlock(10404, rng));
     fill(defenceForceValues, rng);
     fill(kingAttackTable, rng);
+
+    // The progress tables as its loader would leave them, random throughout.
+    ProgressTables& p = progressTables;
+    fill(p.handPieceWeights, rng);
+    fill(p.facingPawnWeights, rng);
+    fill(p.handPresenceValues, rng);
+    fill(p.kingAreaDiffWeights, rng);
+    fill(p.kingWindowValues, rng);
+    fill(p.progressPieceKingWeights, rng);
+    fill(p.dangerFileWeights, rng);
+    fill(p.dangerRankWeights, rng);
+    fill(p.threatPairWeights, rng);
+    fill(p.zoneControlWeights, rng);
+    fill(threatPairValues, rng);
+    fill(zoneControlFirstValues, rng);
+    fill(zoneControlMoreValues, rng);
     progressMax = 97;
+
+    // The king tables through their set-ups, in the loader's order.
+    fill(kingAreaEffectRankBase, rng);
+    setUpKingAreaEffectParts(seededBlock(24960, rng));
+    setUpKingAreaEffectTable(seededBlock(108000, rng));
+    setUpKingReachTable(seededBlock(12960, rng));
+    setUpKingMobilityTable(seededBlock(11700, rng));
+    setUpKingReachRookTable(seededBlock(12960, rng));
+    setUpKingReachBishopTables(seededBlock(12960, rng));
+    setUpKnightForkTable(seededBlock(4096, rng));
 }
 
 SeededWeights::~SeededWeights() { clearEvaluationTables(); }
