@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "eval/neighbour_pairs.h"
 #include "eval/progress.h"
 
 namespace vek {
@@ -33,6 +34,7 @@ void clearEvaluationTables() {
     clear(defenceForceValues);
     clear(kingAttackTable);
     progressMax = 0;
+    clearNeighbourPairTables();
 }
 
 }  // namespace vek

@@ -9,6 +9,7 @@
 #include "board/make_move.h"
 #include "board/move_text.h"
 #include "eval/evaluation_tables.h"
+#include "eval/neighbour_pairs.h"
 #include "eval/progress.h"
 #include "eval/update_eval.h"
 #include "support/board_fixtures.h"
@@ -37,6 +38,25 @@ void fill(StageValues& entry, std::mt19937& rng) {
     entry = one[0];
 }
 
+void fill(Weights& weights, std::mt19937& rng) {
+    std::uniform_int_distribution<int> weight(-3000, 3000);
+    for (int16_t* w = weights.begin; w != weights.end; ++w) *w = int16_t(weight(rng));
+}
+
+Weights randomWeights(uint32_t count, std::mt19937& rng) {
+    Weights weights(count);
+    fill(weights, rng);
+    return weights;
+}
+
+void seedNeighbourPairWeights(std::mt19937& rng) {
+    Weights& weights = neighbourPairWeights();
+    fill(weights, rng);
+    clearSelfSymmetricPairWeights(weights);
+    buildNeighbourPairValueTables(weights);
+    setUpKingTwoPieceTable(randomWeights(KING_TWO_PIECE_WEIGHT_COUNT, rng));
+}
+
 }  // namespace
 
 void seedEvaluationWeights(uint32_t seed) {
@@ -49,6 +69,7 @@ void seedEvaluationWeights(uint32_t seed) {
     fill(attackForceValues, rng);
     fill(defenceForceValues, rng);
     fill(kingAttackTable, rng);
+    seedNeighbourPairWeights(rng);
     progressMax = 97;
 }
 
