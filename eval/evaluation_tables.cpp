@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "eval/king_escape.h"
 #include "eval/neighbour_pairs.h"
 #include "eval/progress.h"
 
@@ -35,6 +36,7 @@ void clearEvaluationTables() {
     clear(kingAttackTable);
     progressMax = 0;
     clearNeighbourPairTables();
+    clearKingEscapeTables();
 }
 
 }  // namespace vek

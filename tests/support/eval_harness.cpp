@@ -9,6 +9,7 @@
 #include "board/make_move.h"
 #include "board/move_text.h"
 #include "eval/evaluation_tables.h"
+#include "eval/king_escape.h"
 #include "eval/neighbour_pairs.h"
 #include "eval/progress.h"
 #include "eval/update_eval.h"
@@ -57,6 +58,16 @@ void seedNeighbourPairWeights(std::mt19937& rng) {
     setUpKingTwoPieceTable(randomWeights(KING_TWO_PIECE_WEIGHT_COUNT, rng));
 }
 
+void seedKingEscapeWeights(std::mt19937& rng) {
+    fill(kingEscapeWeights, rng);
+    fill(kingEscapeShapeWeights, rng);
+    fill(kingEscapeSideWeights, rng);
+    fill(kingNoSideEscapeFileWeights, rng);
+    fill(kingNoSideEscapeWeights, rng);
+    fill(kingCornerWeights, rng);
+    setUpKingEscapeTables();
+}
+
 }  // namespace
 
 void seedEvaluationWeights(uint32_t seed) {
@@ -70,6 +81,7 @@ void seedEvaluationWeights(uint32_t seed) {
     fill(defenceForceValues, rng);
     fill(kingAttackTable, rng);
     seedNeighbourPairWeights(rng);
+    seedKingEscapeWeights(rng);
     progressMax = 97;
 }
 
