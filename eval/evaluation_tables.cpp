@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "eval/drop_forks.h"
 #include "eval/king_escape.h"
 #include "eval/neighbour_pairs.h"
 #include "eval/progress.h"
@@ -37,6 +38,7 @@ void clearEvaluationTables() {
     progressMax = 0;
     clearNeighbourPairTables();
     clearKingEscapeTables();
+    clearDropForkTable();
 }
 
 }  // namespace vek

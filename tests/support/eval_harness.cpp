@@ -8,6 +8,7 @@
 
 #include "board/make_move.h"
 #include "board/move_text.h"
+#include "eval/drop_forks.h"
 #include "eval/evaluation_tables.h"
 #include "eval/king_escape.h"
 #include "eval/neighbour_pairs.h"
@@ -82,6 +83,7 @@ void seedEvaluationWeights(uint32_t seed) {
     fill(kingAttackTable, rng);
     seedNeighbourPairWeights(rng);
     seedKingEscapeWeights(rng);
+    setUpDropForkTable(randomWeights(4 * 2 * DROP_FORK_TABLE_SIZE, rng));
     progressMax = 97;
 }
 
