@@ -17,11 +17,6 @@ namespace {
 
 constexpr StageValues V{{3, -5, 7, 11}};
 
-struct ClearedTables {
-    ClearedTables() { clearEvaluationTables(); }
-    ~ClearedTables() { clearEvaluationTables(); }
-};
-
 // Table value j (of pair j / 2, its first or second by j % 2) set to V.
 void setDropForkValue(int j) {
     Weights w(4096);
@@ -34,7 +29,7 @@ constexpr int pairIndex(int h, int t1, int t2) { return 256 * h + 16 * t1 + t2; 
 }  // namespace
 
 TEST(DropForkValue, WorkedValuesWithOnePair) {
-    const ClearedTables tables;
+    const evaltest::ClearedTables tables;
     // The targets are WHITE's, so its view is negated into BLACK's.
     const StageValuesPair first{-V, {}}, second{{}, -V}, none{};
     const struct {

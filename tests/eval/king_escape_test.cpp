@@ -18,11 +18,6 @@ namespace {
 
 constexpr StageValues V{{3, -5, 7, 11}};
 
-struct ClearedTables {
-    ClearedTables() { clearEvaluationTables(); }
-    ~ClearedTables() { clearEvaluationTables(); }
-};
-
 // Only UR (4h) is open; the left side is shut: index 360 + 90 + 45 + 5 * 8 + 4.
 constexpr const char* ONE_ESCAPE = "sfen 4k4/9/9/9/9/9/9/3SP4/3GKG3 b - 1";
 // The same on file 7, the left half, where the side flag is turned: 360 + 90 + 5 * 8 + 2.
@@ -37,7 +32,7 @@ constexpr const char* CORNER = "sfen 4k4/9/9/9/9/9/1s7/9/KG7 b - 1";
 }  // namespace
 
 TEST(KingEscapeValue, WorkedValuesWithOneWeight) {
-    const ClearedTables tables;
+    const evaltest::ClearedTables tables;
     const struct {
         const char* position;
         StageValues* weights;

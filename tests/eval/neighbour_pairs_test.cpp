@@ -122,12 +122,6 @@ Numbers tableNumbers(int sr, PtypeO r, int sc, PtypeO c) {
             neighbourPairRankIndex[rankOf(sr)][k][r + 16][c + 16]};
 }
 
-// Clears every table on leaving, so that a test can set single weights.
-struct ClearedTables {
-    ClearedTables() { clearEvaluationTables(); }
-    ~ClearedTables() { clearEvaluationTables(); }
-};
-
 // The neighbour-pair weights with w[n] = value, through the load's two set-ups.
 void setNeighbourPairWeight(int n, int16_t value) {
     Weights& w = neighbourPairWeights();
@@ -222,7 +216,7 @@ TEST(NeighbourPairTables, WorkedNumbers) {
 }
 
 TEST(NeighbourPairValue, WorkedValuesWithOneWeight) {
-    const ClearedTables tables;
+    const evaltest::ClearedTables tables;
     const struct {
         const char* position;
         int weight;  // the one weight set to 100
@@ -249,7 +243,7 @@ TEST(NeighbourPairValue, WorkedValuesWithOneWeight) {
 }
 
 TEST(KingTwoPieceValue, WorkedValuesWithOneWeight) {
-    const ClearedTables tables;
+    const evaltest::ClearedTables tables;
     // King index 5 * (rank' - 1) + file' - 1, piece index 7 * (9 * (rank' - 1) + file' - 1) + kind - GOLD,
     // on BLACK's squares turned by half a turn; files mirrored when the king's is above 5.
     const struct {

@@ -89,6 +89,9 @@ void seedEvaluationWeights(uint32_t seed) {
 
 SeededWeights::~SeededWeights() { clearEvaluationTables(); }
 
+ClearedTables::ClearedTables() { clearEvaluationTables(); }
+ClearedTables::~ClearedTables() { clearEvaluationTables(); }
+
 void makeMoveWithEvaluation(const BoardState& parent, const OpenMidEndingEval& parentEval, Move move,
                             BoardState& child, OpenMidEndingEval& childEval) {
     child = parent;
