@@ -8,7 +8,10 @@
 
 #include "board/make_move.h"
 #include "board/move_text.h"
+#include "eval/drop_forks.h"
 #include "eval/evaluation_tables.h"
+#include "eval/king_escape.h"
+#include "eval/neighbour_pairs.h"
 #include "eval/progress.h"
 #include "eval/update_eval.h"
 #include "support/board_fixtures.h"
@@ -37,6 +40,35 @@ void fill(StageValues& entry, std::mt19937& rng) {
     entry = one[0];
 }
 
+void fill(Weights& weights, std::mt19937& rng) {
+    std::uniform_int_distribution<int> weight(-3000, 3000);
+    for (int16_t* w = weights.begin; w != weights.end; ++w) *w = int16_t(weight(rng));
+}
+
+Weights randomWeights(uint32_t count, std::mt19937& rng) {
+    Weights weights(count);
+    fill(weights, rng);
+    return weights;
+}
+
+void seedNeighbourPairWeights(std::mt19937& rng) {
+    Weights& weights = neighbourPairWeights();
+    fill(weights, rng);
+    clearSelfSymmetricPairWeights(weights);
+    buildNeighbourPairValueTables(weights);
+    setUpKingTwoPieceTable(randomWeights(KING_TWO_PIECE_WEIGHT_COUNT, rng));
+}
+
+void seedKingEscapeWeights(std::mt19937& rng) {
+    fill(kingEscapeWeights, rng);
+    fill(kingEscapeShapeWeights, rng);
+    fill(kingEscapeSideWeights, rng);
+    fill(kingNoSideEscapeFileWeights, rng);
+    fill(kingNoSideEscapeWeights, rng);
+    fill(kingCornerWeights, rng);
+    setUpKingEscapeTables();
+}
+
 }  // namespace
 
 void seedEvaluationWeights(uint32_t seed) {
@@ -49,10 +81,16 @@ void seedEvaluationWeights(uint32_t seed) {
     fill(attackForceValues, rng);
     fill(defenceForceValues, rng);
     fill(kingAttackTable, rng);
+    seedNeighbourPairWeights(rng);
+    seedKingEscapeWeights(rng);
+    setUpDropForkTable(randomWeights(4 * 2 * DROP_FORK_TABLE_SIZE, rng));
     progressMax = 97;
 }
 
 SeededWeights::~SeededWeights() { clearEvaluationTables(); }
+
+ClearedTables::ClearedTables() { clearEvaluationTables(); }
+ClearedTables::~ClearedTables() { clearEvaluationTables(); }
 
 void makeMoveWithEvaluation(const BoardState& parent, const OpenMidEndingEval& parentEval, Move move,
                             BoardState& child, OpenMidEndingEval& childEval) {
