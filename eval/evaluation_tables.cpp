@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <iterator>
 
+#include "eval/drop_forks.h"
 #include "eval/king_area.h"
+#include "eval/king_escape.h"
 #include "eval/king_threats.h"
+#include "eval/neighbour_pairs.h"
 #include "eval/progress_tables.h"
 
 namespace vek {
@@ -51,6 +54,9 @@ void clearEvaluationTables() {
     clear(kingReachBothTable);
     clear(kingMobilityTable);
     clear(knightForkTable);
+    clearNeighbourPairTables();
+    clearKingEscapeTables();
+    clearDropForkTable();
 }
 
 }  // namespace vek

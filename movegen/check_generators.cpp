@@ -146,7 +146,7 @@ private:
         if (p.number() == kingNumber(S)) {
             const uint32_t escapes = uint32_t(st.kingNeighbourhood[ai] >> 8) & 0xff;
             for (int d : KING_MOVE_ORDER) {
-                if (!((escapes >> d) & 1) || (excluded & lineBit(d))) continue;
+                if (!((escapes >> d) & 1) || (excluded & lineBit(directionLineClass(d)))) continue;
                 const int to = from + sideOffset<S>(d);
                 const Piece cell = st.board[to];
                 if (Quiet && !cell.isEmpty()) continue;

@@ -8,10 +8,13 @@
 
 #include "board/make_move.h"
 #include "board/move_text.h"
+#include "eval/drop_forks.h"
 #include "eval/evaluation_tables.h"
 #include "eval/king_area.h"
+#include "eval/king_escape.h"
 #include "eval/king_forces.h"
 #include "eval/king_threats.h"
+#include "eval/neighbour_pairs.h"
 #include "eval/progress_tables.h"
 #include "eval/weights.h"
 #include "eval/update_eval.h"
@@ -37,11 +40,32 @@ void fill(T (&table)[N], std::mt19937& rng) {
     for (T& entry : table) fill(entry, rng);
 }
 
-// A block of eval.bin weights for a set-up.
-Weights seededBlock(uint32_t count, std::mt19937& rng) {
+void fill(Weights& weights, std::mt19937& rng) {
+    for (int16_t* w = weights.begin; w != weights.end; ++w) *w = int16_t(seededWeight(rng));
+}
+
+Weights randomWeights(uint32_t count, std::mt19937& rng) {
     Weights weights(count);
-    for (uint32_t i = 0; i < count; ++i) weights[i] = int16_t(seededWeight(rng));
+    fill(weights, rng);
     return weights;
+}
+
+void seedNeighbourPairWeights(std::mt19937& rng) {
+    Weights& weights = neighbourPairWeights();
+    fill(weights, rng);
+    clearSelfSymmetricPairWeights(weights);
+    buildNeighbourPairValueTables(weights);
+    setUpKingTwoPieceTable(randomWeights(KING_TWO_PIECE_WEIGHT_COUNT, rng));
+}
+
+void seedKingEscapeWeights(std::mt19937& rng) {
+    fill(kingEscapeWeights, rng);
+    fill(kingEscapeShapeWeights, rng);
+    fill(kingEscapeSideWeights, rng);
+    fill(kingNoSideEscapeFileWeights, rng);
+    fill(kingNoSideEscapeWeights, rng);
+    fill(kingCornerWeights, rng);
+    setUpKingEscapeTables();
 }
 
 }  // namespace
@@ -54,9 +78,12 @@ void seedEvaluationWeights(uint32_t seed) {
     fill(pawnShortageValue, rng);
     fill(bishopDropTargetValues, rng);
     fill(attackForceWeights, rng);
-    setUpAttackForceValues(seededBlock(10404, rng));
+    setUpAttackForceValues(randomWeights(10404, rng));
     fill(defenceForceValues, rng);
     fill(kingAttackTable, rng);
+    seedNeighbourPairWeights(rng);
+    seedKingEscapeWeights(rng);
+    setUpDropForkTable(randomWeights(4 * 2 * DROP_FORK_TABLE_SIZE, rng));
 
     // The progress tables as its loader would leave them, random throughout.
     ProgressTables& p = progressTables;
@@ -77,16 +104,19 @@ void seedEvaluationWeights(uint32_t seed) {
 
     // The king tables through their set-ups, in the loader's order.
     fill(kingAreaEffectRankBase, rng);
-    setUpKingAreaEffectParts(seededBlock(24960, rng));
-    setUpKingAreaEffectTable(seededBlock(108000, rng));
-    setUpKingReachTable(seededBlock(12960, rng));
-    setUpKingMobilityTable(seededBlock(11700, rng));
-    setUpKingReachRookTable(seededBlock(12960, rng));
-    setUpKingReachBishopTables(seededBlock(12960, rng));
-    setUpKnightForkTable(seededBlock(4096, rng));
+    setUpKingAreaEffectParts(randomWeights(24960, rng));
+    setUpKingAreaEffectTable(randomWeights(108000, rng));
+    setUpKingReachTable(randomWeights(12960, rng));
+    setUpKingMobilityTable(randomWeights(11700, rng));
+    setUpKingReachRookTable(randomWeights(12960, rng));
+    setUpKingReachBishopTables(randomWeights(12960, rng));
+    setUpKnightForkTable(randomWeights(4096, rng));
 }
 
 SeededWeights::~SeededWeights() { clearEvaluationTables(); }
+
+ClearedTables::ClearedTables() { clearEvaluationTables(); }
+ClearedTables::~ClearedTables() { clearEvaluationTables(); }
 
 void makeMoveWithEvaluation(const BoardState& parent, const OpenMidEndingEval& parentEval, Move move,
                             BoardState& child, OpenMidEndingEval& childEval) {
