@@ -4,15 +4,7 @@ namespace vek {
 
 StageValuesPair knightForkTable[512];
 
-void setUpKnightForkTable(const Weights& weights) {
-    constexpr uint32_t stageValues = 1024;
-    for (int pair = 0; pair < 512; ++pair)
-        knightForkTable[pair] = {stageValuesAt(weights, stageValues, 2 * pair),
-                                 stageValuesAt(weights, stageValues, 2 * pair + 1)};
-    for (int h = 0; h < 2; ++h)
-        for (int a = 0; a < 16; ++a)
-            for (int b = a + 1; b < 16; ++b) knightForkTable[256 * h + 16 * b + a] = knightForkTable[256 * h + 16 * a + b];
-}
+void setUpKnightForkTable(const Weights& weights) { setUpKindPairTable(weights, knightForkTable); }
 
 StageValuesPair knightForkValue(const BoardState&, SquareSet sets[2]) {
     sets[0] = sets[1] = NOT_COMPUTED_SQUARE_SET;

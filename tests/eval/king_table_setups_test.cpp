@@ -14,15 +14,11 @@
 #include "eval/king_forces.h"
 #include "eval/king_threats.h"
 #include "eval/weights.h"
+#include "support/eval_harness.h"
 
 using namespace vek;
 
 namespace {
-
-struct ClearedTables {
-    ClearedTables() { clearEvaluationTables(); }
-    ~ClearedTables() { clearEvaluationTables(); }
-};
 
 // The place scrambled into 16 bits, so that a weight read from a wrong place shows.
 Weights madeUp(uint32_t count, uint32_t salt) {
@@ -48,7 +44,7 @@ StageValues coded(int i) { return StageValues{{i, -i, 3 * i, 7}}; }
 }  // namespace
 
 TEST(KingTableSetUps, AttackForceValues) {
-    const ClearedTables tables;
+    const evaltest::ClearedTables tables;
     for (int i = 0; i < 289; ++i) attackForceWeights[i] = coded(i);
     const Weights w = madeUp(10404, 1);
     setUpAttackForceValues(w);
@@ -61,7 +57,7 @@ TEST(KingTableSetUps, AttackForceValues) {
 }
 
 TEST(KingTableSetUps, KingAreaEffectTables) {
-    const ClearedTables tables;
+    const evaltest::ClearedTables tables;
     for (int i = 0; i < 360; ++i) kingAreaEffectRankBase[i] = coded(i);
     const Weights parts = madeUp(24960, 2), whole = madeUp(108000, 3);
     setUpKingAreaEffectParts(parts);
@@ -91,7 +87,7 @@ TEST(KingTableSetUps, KingAreaEffectTables) {
 }
 
 TEST(KingTableSetUps, EffectClasses) {
-    const ClearedTables tables;
+    const evaltest::ClearedTables tables;
     setUpKingAreaEffectParts(madeUp(24960, 4));
     // (own count, opponent count) -> 3 * class.
     const int cases[][3] = {{0, 0, 0}, {5, 0, 6}, {1, 1, 15}, {0, 3, 9}, {3, 1, 21}, {2, 1, 18}, {1, 0, 3}, {4, 5, 12}};
@@ -105,7 +101,7 @@ TEST(KingTableSetUps, EffectClasses) {
 }
 
 TEST(KingTableSetUps, KingReachAndMobility) {
-    const ClearedTables tables;
+    const evaltest::ClearedTables tables;
     const Weights neither = madeUp(12960, 5), rook = madeUp(12960, 6), bishop = madeUp(12960, 7);
     const Weights mobility = madeUp(11700, 8);
     setUpKingReachTable(neither);
@@ -132,7 +128,7 @@ TEST(KingTableSetUps, KingReachAndMobility) {
 }
 
 TEST(KingTableSetUps, KnightForksAreSymmetricInTheTwoKinds) {
-    const ClearedTables tables;
+    const evaltest::ClearedTables tables;
     const Weights w = madeUp(4096, 9);
     setUpKnightForkTable(w);
     for (int h = 0; h < 2; ++h)
@@ -147,7 +143,7 @@ TEST(KingTableSetUps, KnightForksAreSymmetricInTheTwoKinds) {
 }
 
 TEST(KingTableSetUps, RunningThemAgainGivesTheSameTables) {
-    const ClearedTables tables;
+    const evaltest::ClearedTables tables;
     for (int i = 0; i < 360; ++i) kingAreaEffectRankBase[i] = coded(i);
     for (int i = 0; i < 289; ++i) attackForceWeights[i] = coded(i);
     const Weights parts = madeUp(24960, 10), whole = madeUp(108000, 11), force = madeUp(10404, 12),

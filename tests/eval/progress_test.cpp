@@ -18,11 +18,6 @@ using fixtures::position;
 
 namespace {
 
-struct ClearedTables {
-    ClearedTables() { clearEvaluationTables(); }
-    ~ClearedTables() { clearEvaluationTables(); }
-};
-
 NewProgress progressOf(const BoardState& st) {
     OpenMidEndingEval e{};
     setUpProgress(e, st);
@@ -50,7 +45,7 @@ TEST(SetUpProgress, StartPosition) {
 TEST(SetUpProgress, KingAreaOfAKingInTheCorner) {
     // BLACK's king on 1i: its area is files 1..3, ranks 7..9, that is columns
     // 2..4 and rows 0..2 in its own view. WHITE's on 5a has all five columns.
-    const ClearedTables tables;
+    const evaltest::ClearedTables tables;
     ProgressTables& t = progressTables;
     t.kingWindowValues[8][4][KING_WINDOW_COUNTS + 1] = 500;  // king 1i, window square 2h, one own effect
     t.kingAreaDiffWeights[16] = 30;                          // row 1, column 2, one own effect more
@@ -81,7 +76,7 @@ TEST(SetUpProgress, KingAreaOfAKingInTheCorner) {
 TEST(SetUpProgress, ThreatCodesByTheCheapestAttacker) {
     // WHITE's gold on 5e is attacked by a pawn and a rook, its silver on 9d by
     // the rook; the silver attacks the rook. Nothing is defended.
-    const ClearedTables tables;
+    const evaltest::ClearedTables tables;
     const BoardState st = position("sfen 4k4/9/9/s8/R3g4/4P4/9/9/4K4 b - 1");
     const int gold = number(st, 5, 5), silver = number(st, 9, 4), rook = number(st, 9, 5);
     const int goldCode = PAWN + 16 * GOLD + 256, silverCode = ROOK + 16 * SILVER + 256;
@@ -104,7 +99,7 @@ TEST(SetUpProgress, ThreatCodesByTheCheapestAttacker) {
 TEST(SetUpProgress, ZoneControlWinsAnEvenExchangeWithALongPieceBehind) {
     // BLACK's lance and WHITE's gold both reach the empty 5c; the rook behind
     // the lance decides it.
-    const ClearedTables tables;
+    const evaltest::ClearedTables tables;
     progressTables.zoneControlWeights[8 + LANCE - 8] = 100;
     progressTables.zoneControlWeights[LANCE - 8] = 1;
     zoneControlFirstValues[LANCE - 8] = V;
@@ -125,7 +120,7 @@ TEST(SetUpProgress, ZoneControlWinsAnEvenExchangeWithALongPieceBehind) {
 TEST(SetUpProgress, KingDangerByTheStrongPiecesReachingTheAreaOrInHand) {
     // Round BLACK's king on 5i: WHITE's gold and tokin, a rook and a silver
     // in WHITE's hand. WHITE's king on 9a has nothing against it.
-    const ClearedTables tables;
+    const evaltest::ClearedTables tables;
     const int code = 1 + 5 * 1 + 25 * 1 + 375 * 1;
     progressTables.dangerFileWeights[5 * code + 5 - 1] = 1000;
     progressTables.dangerRankWeights[9 * code + 8] = 7;
@@ -139,7 +134,7 @@ TEST(SetUpProgress, KingDangerByTheStrongPiecesReachingTheAreaOrInHand) {
 }
 
 TEST(SetUpProgress, HandAndFacingPawns) {
-    const ClearedTables tables;
+    const evaltest::ClearedTables tables;
     ProgressTables& t = progressTables;
     t.handPresenceValues[66] = 1000;  // a rook and pawns
     t.facingPawnWeights[1] = 20;
