@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "eval/major_pieces.h"
 #include "eval/progress.h"
 
 namespace vek {
@@ -32,6 +33,7 @@ void clearEvaluationTables() {
     clear(attackForceValues);
     clear(defenceForceValues);
     clear(kingAttackTable);
+    clearMajorPieceTables();
     progressMax = 0;
 }
 

@@ -9,6 +9,7 @@
 #include "board/make_move.h"
 #include "board/move_text.h"
 #include "eval/evaluation_tables.h"
+#include "eval/major_pieces.h"
 #include "eval/progress.h"
 #include "eval/update_eval.h"
 #include "support/board_fixtures.h"
@@ -37,6 +38,19 @@ void fill(StageValues& entry, std::mt19937& rng) {
     entry = one[0];
 }
 
+template <typename T, std::size_t N, std::size_t M>
+void fill(T (&table)[N][M], std::mt19937& rng) {
+    for (auto& row : table) fill(row, rng);
+}
+
+// An eval.bin block for a set-up.
+Weights randomWeights(uint32_t count, std::mt19937& rng) {
+    std::uniform_int_distribution<int> weight(-3000, 3000);
+    Weights w(count);
+    for (uint32_t i = 0; i < count; ++i) w[i] = int16_t(weight(rng));
+    return w;
+}
+
 }  // namespace
 
 void seedEvaluationWeights(uint32_t seed) {
@@ -49,6 +63,31 @@ void seedEvaluationWeights(uint32_t seed) {
     fill(attackForceValues, rng);
     fill(defenceForceValues, rng);
     fill(kingAttackTable, rng);
+    // Major pieces: the set-ups after their sources, as eval.bin loads them.
+    fill(rookFileOppKingTable, rng);
+    fill(rookFileOwnKingTable, rng);
+    fill(rookFilePawnTable, rng);
+    fill(rookTargetDefenderTable, rng);
+    fill(rookTargetMobilityTable, rng);
+    fill(bishopFrontRowBase, rng);
+    setUpBishopFrontKingTable(randomWeights(BISHOP_FRONT_KING_WEIGHT_COUNT, rng));
+    fill(bishopFrontFileTable, rng);
+    fill(bishopDiagonalOwnTable, rng);
+    fill(bishopDiagonalOppTable, rng);
+    fill(bishopDiagonalAllTable, rng);
+    fill(bishopsFacingTable, rng);
+    fill(rooksFacingTable, rng);
+    setUpRookPairRankTable(randomWeights(ROOK_PAIR_RANK_WEIGHT_COUNT, rng));
+    fill(rookSilverKnightTable, rng);
+    fill(bishopSilverKnightTable, rng);
+    fill(rookBishopForkTable, rng);
+    fill(kingRookBishopTable, rng);
+    fill(rookReachEmptyWeights, rng);
+    fill(rookReachRowBase, rng);
+    setUpRookReachTables(randomWeights(REACH_WEIGHT_COUNT, rng));
+    fill(bishopReachEmptyWeights, rng);
+    fill(bishopReachRowBase, rng);
+    setUpBishopReachTables(randomWeights(REACH_WEIGHT_COUNT, rng));
     progressMax = 97;
 }
 
