@@ -238,11 +238,7 @@ TEST(MajorPieces, MajorsInHandScoreOnlyTheRookPair) {
 
 namespace {
 
-// The reach of one long piece against one king, found by walking its rays:
-// the empty-square weight of every square it passes, the piece weight of
-// every piece that ends a ray and, against the opponent king, the base of
-// whatever ends it (the edge as row 1). Weights are looked up in the piece
-// owner's frame, as the set-ups define them.
+// The sources of one kind's reach set-up.
 struct ReachSources {
     const std::vector<StageValues>& pieceWeights;  // [block][row][|dx|][8 - dy]
     const StageValues* emptyWeights;              // [block][|dx|][dy + 8]
@@ -250,6 +246,11 @@ struct ReachSources {
     bool bishop;
 };
 
+// The reach of one long piece against one king, found by walking its rays:
+// the empty-square weight of every square it passes, the piece weight of
+// every piece that ends a ray and, against the opponent king, the base of
+// whatever ends it (the edge as row 1). Weights are looked up in the piece
+// owner's frame, as the set-ups define them.
 StageValues walkedReach(const BoardState& st, Piece piece, int kingIndex, const ReachSources& src) {
     const Side s = piece.owner();
     const int king = st.kingSquare(kingIndex == 0 ? opponent(s) : s);
@@ -275,7 +276,7 @@ StageValues walkedReach(const BoardState& st, Piece piece, int kingIndex, const 
             if (kingIndex == 0) sum += src.rowBase[1];
             continue;
         }
-        const int row = 16 + (end.owner() == s ? 16 : 0) + end.ptype() - 16;
+        const int row = end.ptype() + (end.owner() == s ? 16 : 0);
         offset(q, dx, dy);
         const int cls = src.bishop ? (line == 0 ? dx <= 0 : dx > 0) : line;
         sum += src.pieceWeights[32 * 153 * (4 * kingIndex + 2 * p + cls) + 153 * row + 17 * std::abs(dx) + 8 - dy];
