@@ -5,6 +5,7 @@
 
 #include "eval/drop_forks.h"
 #include "eval/king_escape.h"
+#include "eval/major_pieces.h"
 #include "eval/neighbour_pairs.h"
 #include "eval/progress.h"
 
@@ -35,6 +36,7 @@ void clearEvaluationTables() {
     clear(attackForceValues);
     clear(defenceForceValues);
     clear(kingAttackTable);
+    clearMajorPieceTables();
     progressMax = 0;
     clearNeighbourPairTables();
     clearKingEscapeTables();
