@@ -7,6 +7,7 @@
 #include "eval/king_area.h"
 #include "eval/king_escape.h"
 #include "eval/king_threats.h"
+#include "eval/major_pieces.h"
 #include "eval/neighbour_pairs.h"
 #include "eval/progress_tables.h"
 
@@ -54,6 +55,7 @@ void clearEvaluationTables() {
     clear(kingReachBothTable);
     clear(kingMobilityTable);
     clear(knightForkTable);
+    clearMajorPieceTables();
     clearNeighbourPairTables();
     clearKingEscapeTables();
     clearDropForkTable();

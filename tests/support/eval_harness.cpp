@@ -14,6 +14,7 @@
 #include "eval/king_escape.h"
 #include "eval/king_forces.h"
 #include "eval/king_threats.h"
+#include "eval/major_pieces.h"
 #include "eval/neighbour_pairs.h"
 #include "eval/progress_tables.h"
 #include "eval/weights.h"
@@ -68,6 +69,11 @@ void seedKingEscapeWeights(std::mt19937& rng) {
     setUpKingEscapeTables();
 }
 
+template <typename T, std::size_t N, std::size_t M>
+void fill(T (&table)[N][M], std::mt19937& rng) {
+    for (auto& row : table) fill(row, rng);
+}
+
 }  // namespace
 
 void seedEvaluationWeights(uint32_t seed) {
@@ -84,6 +90,31 @@ void seedEvaluationWeights(uint32_t seed) {
     seedNeighbourPairWeights(rng);
     seedKingEscapeWeights(rng);
     setUpDropForkTable(randomWeights(4 * 2 * DROP_FORK_TABLE_SIZE, rng));
+    // Major pieces: the set-ups after their sources, as eval.bin loads them.
+    fill(rookFileOppKingTable, rng);
+    fill(rookFileOwnKingTable, rng);
+    fill(rookFilePawnTable, rng);
+    fill(rookTargetDefenderTable, rng);
+    fill(rookTargetMobilityTable, rng);
+    fill(bishopFrontRowBase, rng);
+    setUpBishopFrontKingTable(randomWeights(BISHOP_FRONT_KING_WEIGHT_COUNT, rng));
+    fill(bishopFrontFileTable, rng);
+    fill(bishopDiagonalOwnTable, rng);
+    fill(bishopDiagonalOppTable, rng);
+    fill(bishopDiagonalAllTable, rng);
+    fill(bishopsFacingTable, rng);
+    fill(rooksFacingTable, rng);
+    setUpRookPairRankTable(randomWeights(ROOK_PAIR_RANK_WEIGHT_COUNT, rng));
+    fill(rookSilverKnightTable, rng);
+    fill(bishopSilverKnightTable, rng);
+    fill(rookBishopForkTable, rng);
+    fill(kingRookBishopTable, rng);
+    fill(rookReachEmptyWeights, rng);
+    fill(rookReachRowBase, rng);
+    setUpRookReachTables(randomWeights(REACH_WEIGHT_COUNT, rng));
+    fill(bishopReachEmptyWeights, rng);
+    fill(bishopReachRowBase, rng);
+    setUpBishopReachTables(randomWeights(REACH_WEIGHT_COUNT, rng));
 
     // The progress tables as its loader would leave them, random throughout.
     ProgressTables& p = progressTables;
