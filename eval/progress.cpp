@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "board/tables.h"
+#include "eval/cheapest_attacker.h"
 #include "eval/feature_squares.h"
 
 namespace vek {
@@ -15,22 +16,6 @@ StageValues zoneControlFirstValues[8];
 StageValues zoneControlMoreValues[8];
 
 namespace {
-
-// The lowest is the cheapest attacker.
-constexpr uint8_t ATTACKER_ORDER[16] = {
-    16, 16,                      // EMPTY, EDGE: never an attacker
-    2,  4,  6,  8,  12, 14,      // PPAWN, PLANCE, PKNIGHT, PSILVER, PBISHOP, PROOK
-    15, 10, 1,  3,  5,  7, 11, 13};  // KING, GOLD, PAWN, LANCE, KNIGHT, SILVER, BISHOP, ROOK
-
-// The kind of the cheapest piece of the set; the lowest number wins a tie.
-Ptype cheapestKind(const BoardState& st, PieceSet pieces) {
-    Ptype cheapest = EMPTY;
-    forEachPiece(pieces, [&](int n) {
-        const Ptype kind = st.pieces[n].ptype();
-        if (ATTACKER_ORDER[kind] < ATTACKER_ORDER[cheapest]) cheapest = kind;
-    });
-    return cheapest;
-}
 
 // Silvers, golds, bishops and rooks, promoted or not: the pieces that make a
 // king area dangerous when they reach it or wait in hand.
@@ -213,7 +198,7 @@ CommonPart threatPart(NewProgress& p, const BoardState& st) {
     int count = 0;
     forEachPiece(st.onBoard[si] & ~KINGS_MASK & ~unpromotedPawns & st.effectedPieces[oi], [&](int n) {
         const Piece piece = st.pieces[n];
-        const Ptype attacker = cheapestKind(st, effectPieces(st.effects[piece.square()]) & st.onBoard[oi]);
+        const Ptype attacker = cheapestAttacker(st, effectPieces(st.effects[piece.square()]) & st.onBoard[oi]);
         const bool defended = st.effectedPieces[si] & pieceBit(n);
         codes[count++] = p.threatCodes[n] = attacker + 16 * piece.ptype() + (defended ? 0 : 256);
     });
@@ -260,7 +245,7 @@ CommonPart zoneControlPart(NewProgress& p, const BoardState& st) {
         // A long piece behind an attacker wins an even exchange.
         if (own == theirs && theirs > 0 && backedAttacker(st, attackers, q, st.onBoard[si])) ++own;
         if (theirs >= own) return;
-        const Ptype kind = cheapestKind(st, attackers);
+        const Ptype kind = cheapestAttacker(st, attackers);
         if (!isBasic(kind)) return;
         ++p.zoneControlCount[si][kind - 8];
         p.zoneControlKind[si][fileOf(q)] = kind;
