@@ -48,13 +48,13 @@ std::vector<std::string> texts(const Moves& moves) {
 Moves expectedMoves(const BoardState& st) {
     Moves out;
     const Side side = st.sideToMove;
-    auto zone = [side](int s) { return relativeRank(side, rankOf(s)) <= 3; };
+    auto zone = [side](int s) { return relativeRank(side, s) <= 3; };
     for (Move m : ref::legalEngineMoves(st, false)) {
         if (!m.isDrop() && !m.isPromotion() && canPromote(m.ptype())) {
             const bool possible = zone(m.from()) || zone(m.to());
             const int kind = m.ptype();
             if (possible && (kind == PAWN || kind == BISHOP || kind == ROOK)) continue;
-            if (kind == LANCE && relativeRank(side, rankOf(m.to())) == 2) continue;
+            if (kind == LANCE && relativeRank(side, m.to()) == 2) continue;
         }
         out.push_back(m);
     }
