@@ -72,7 +72,9 @@ private:
     static constexpr int absolute(int d) { return absoluteDirection(S, d); }
     // A fact about the defender king's neighbour in its direction d, which is
     // the attacker's direction d too: the two frames are mirrored.
-    bool neighbourIs(KingNeighbourFact fact, int d) const { return hasNeighbourFact(st.kingNeighbourhood[di], fact, d); }
+    bool neighbourIs(KingNeighbourFact fact, int d) const {
+        return hasNeighbourFact(st.kingNeighbourhood[di], fact, d);
+    }
     PieceSet attackers() const { return st.onBoard[ai] & ~KINGS_MASK; }
     // An attacker piece that shields K from an attacker slider.
     bool isBlocker(int n) const { return (st.pinned[di] >> n) & 1; }

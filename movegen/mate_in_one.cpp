@@ -78,8 +78,8 @@ bool verifyMateMove(const BoardState& st, int king, KingNeighbourhoodInfo info, 
 
     // The neighbours the piece on `to` does not reach must stay guarded without
     // the mover's old effects and without rays the mover now cuts at `to`.
-    for (uint32_t rest = uint32_t(MATE_IN_ONE_TABLES.checkCoverMask[kind][c]) & neighbourFacts(info, NEIGHBOUR_NOT_OWN); rest;
-         rest &= rest - 1) {
+    const uint32_t open = neighbourFacts(info, NEIGHBOUR_NOT_OWN);
+    for (uint32_t rest = uint32_t(MATE_IN_ONE_TABLES.checkCoverMask[kind][c]) & open; rest; rest &= rest - 1) {
         const int square = neighbour<S>(king, std::countr_zero(rest));
         const SquareEffect e = st.effects[square];
         int guards = st.countOf(S, square) - int((e >> n) & 1);
@@ -210,7 +210,7 @@ bool scanMateInOne(const BoardState& st, KingNeighbourhoodInfo info, int king, M
                 if (behind != NO_LONG_SOURCE && (st.onBoard[sideIndex(O)] & pieceBit(behind))) continue;
             }
             auto tryKind = [&](int k) {
-                return ((escapes | 0x100) & uint32_t(tables.checkCoverMask[k][c])) == 0 &&
+                return ((escapes | NOT_CHECKING_BIT) & uint32_t(tables.checkCoverMask[k][c])) == 0 &&
                        verifyMateMove<S>(st, king, info, c, to, p, k, out);
             };
             if (mayPromote(S, kind, from, to)) {

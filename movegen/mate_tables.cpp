@@ -76,7 +76,7 @@ void initMateInOneTables(MateInOneTables& t) {
     for (int kind = PPAWN; kind <= ROOK; ++kind)
         for (int c = 0; c < 8; ++c) {
             if (!checksFrom(kind, c)) {
-                t.checkCoverMask[kind][c] = 0x1ff;
+                t.checkCoverMask[kind][c] = NO_CHECK_FROM_NEIGHBOUR;
                 continue;
             }
             int16_t uncovered = 0;
