@@ -42,7 +42,7 @@ Refusal shapeRefusal(Move m) {
     const int kind = m.kindAfterMove();
     if (m.isDrop()) {
         if (m.isPromotion() || !isHandKind(kind)) return Refusal::BadDropKind;
-        return isDeadRank(kind, relativeRank(side, m.to())) ? Refusal::DeadDrop : Refusal::None;
+        return isDeadRank(kind, relativeRankOf(side, m.to())) ? Refusal::DeadDrop : Refusal::None;
     }
     if (m.isPromotion() && isBasic(kind)) return Refusal::InconsistentPromote;
     if (ptypeEffect(m.ptypeO(), xyIndexOf(m.from(), m.to())) == 0) return Refusal::NoSuchMove;
@@ -53,7 +53,7 @@ Refusal shapeRefusal(Move m) {
             return Refusal::IllegalPromote;
         return Refusal::None;
     }
-    return isDeadRank(m.ptype(), relativeRank(side, m.to())) ? Refusal::MustPromote : Refusal::None;
+    return isDeadRank(m.ptype(), relativeRankOf(side, m.to())) ? Refusal::MustPromote : Refusal::None;
 }
 
 // The pieces on a board move's squares against the word, first failure first.

@@ -75,16 +75,14 @@ constexpr bool isOnBoard(int s) {
     return ((((s & 0x77) ^ 0x12) - 0x89) & (s - 0x12) & ~0x77) == 0;
 }
 
-// Rank of a board square counted from the side's own view: 1 is the
-// opponent's back rank, 9 the side's own.
-constexpr int relativeRank(Side side, int square) {
-    return side == BLACK ? rankOf(square) : 10 - rankOf(square);
-}
+// A rank counted from the side's own view: 1 is the opponent's back rank,
+// 9 the side's own. The mapping is its own inverse.
+constexpr int relativeRank(Side side, int rank) { return side == BLACK ? rank : 10 - rank; }
+// The same for the rank of a board square.
+constexpr int relativeRankOf(Side side, int square) { return relativeRank(side, rankOf(square)); }
 
 // The board square on the file at the side's relative rank.
-constexpr int squareAtRelativeRank(Side side, int file, int relativeRank) {
-    return makeSquare(file, side == BLACK ? relativeRank : 10 - relativeRank);
-}
+constexpr int squareAtRelativeRank(Side side, int file, int rank) { return makeSquare(file, relativeRank(side, rank)); }
 
 // The farthest relative rank a piece of the kind may stand on: beyond it the
 // piece would have no move.
@@ -93,7 +91,7 @@ constexpr int farthestAllowedRank(int ptype) {
 }
 
 // The side's three far ranks.
-constexpr bool inPromotionZone(Side side, int square) { return relativeRank(side, square) <= 3; }
+constexpr bool inPromotionZone(Side side, int square) { return relativeRankOf(side, square) <= 3; }
 
 // King steps between two board squares: the larger of the file and rank distances.
 constexpr int squareDistance(int a, int b) {

@@ -1,11 +1,7 @@
 #include "eval/base_features.h"
 
-#include <algorithm>
-#include <bit>
-
 #include "eval/evaluation_tables.h"
-#include "eval/king_threats.h"
-#include "eval/major_pieces.h"
+#include "eval/feature_squares.h"
 
 namespace vek {
 
@@ -20,23 +16,20 @@ StageValues handPieceValue(const BoardState& state) {
 }
 
 template <Side M>
-StageValues updateHandPieceValue(const BoardState& state, Move move, StageValues value) {
+StageValues updateHandPieceValue(const BoardState& state, Move move, StageValues old) {
     const uint8_t* hand = state.handCount[sideIndex(M)];
     if (move.isDrop()) {
         const int kind = move.kindAfterMove();
         const StageValues& left = handCountValues[FIRST_PIECE_NUMBER[kind] + hand[kind - 8]];
-        return M == BLACK ? value - left : value + left;
+        return M == BLACK ? old - left : old + left;
     }
     if (move.isCapture()) {
         const int kind = unpromote(move.capturedPtype());
         const StageValues& gained = handCountValues[FIRST_PIECE_NUMBER[kind] + hand[kind - 8] - 1];
-        return M == BLACK ? value + gained : value - gained;
+        return M == BLACK ? old + gained : old - gained;
     }
-    return value;
+    return old;
 }
-
-template StageValues updateHandPieceValue<BLACK>(const BoardState&, Move, StageValues);
-template StageValues updateHandPieceValue<WHITE>(const BoardState&, Move, StageValues);
 
 StageValues pieceRankTerm(Side owner, int ptype, int square) {
     const StageValues& v = pieceRankValues[9 * ptype + farSideRank(owner, square)];
@@ -50,20 +43,11 @@ StageValues pieceRankValue(const BoardState& state) {
     return value;
 }
 
-void countPieces(const BoardState& state, int32_t pieceCounts[32], int32_t boardPieceCounts[32],
-                 uint32_t& pieceKindMask) {
-    std::fill(pieceCounts, pieceCounts + 32, 0);
-    std::fill(boardPieceCounts, boardPieceCounts + 32, 0);
-    pieceKindMask = 0;
-    // A number not in play holds the edge word and lands under WHITE's EDGE
-    // slot, which nothing reads.
-    for (const Piece p : state.pieces) {
-        if (p.ptype() == KING) continue;
-        const int i = pieceCountIndex(p.owner(), p.ptype());
-        ++pieceCounts[i];
-        pieceKindMask |= uint32_t(1) << (p.ptypeO() + 16);
-        if (p.square() != 0) ++boardPieceCounts[i];
-    }
+template <Side M>
+StageValues updatePieceRankValue(const BoardState&, Move move, StageValues old) {
+    if (!move.isDrop()) old -= pieceRankTerm(M, move.ptype(), move.from());
+    if (move.isCapture()) old -= pieceRankTerm(opponent(M), move.capturedPtype(), move.to());
+    return old + pieceRankTerm(M, move.kindAfterMove(), move.to());
 }
 
 int32_t countHandNonPawns(const BoardState& state, Side side) {
@@ -71,41 +55,12 @@ int32_t countHandNonPawns(const BoardState& state, Side side) {
     return hand[ROOK - 8] + hand[BISHOP - 8] + hand[GOLD - 8] + hand[SILVER - 8] + hand[KNIGHT - 8] + hand[LANCE - 8];
 }
 
-KingForceCounts kingForceCounts(const NewProgress& progress, const BoardState& state) {
-    const PieceSet blackArea = progress.kingAreaEffects[0] & ALL_PIECES_MASK;
-    const PieceSet whiteArea = progress.kingAreaEffects[1] & ALL_PIECES_MASK;
-    const PieceSet black = state.onBoard[0], white = state.onBoard[1];
-    auto count = [](PieceSet set) { return std::min(std::popcount(set), 16); };
-    KingForceCounts k;
-    k.a = std::min(progress.kingAreaAttackSum[1], 127);
-    k.b = std::min(progress.kingAreaAttackSum[0], 127);
-    k.c = std::min(progress.kingAreaDefenceSum[0], 127);
-    k.d = std::min(progress.kingAreaDefenceSum[1], 127);
-    k.q1 = count(black & whiteArea);
-    k.q2 = count(white & blackArea);
-    k.q3 = count(black & whiteArea & state.effectedPieces[0]);
-    k.q4 = count(white & blackArea & state.effectedPieces[1]);
-    k.q5 = count(black & blackArea);
-    k.q6 = count(white & whiteArea);
-    k.blackKingRank = farSideRank(BLACK, state.kingSquare(BLACK));
-    k.whiteKingRank = farSideRank(WHITE, state.kingSquare(WHITE));
-    return k;
-}
-
-int32_t kingAttackValueOf(const BoardState& state, const KingForceCounts& k) {
-    return campFormationValue(state) + advancedKingValue<BLACK>(state) + advancedKingValue<WHITE>(state) +
-           kingAttackTable[k.a + 128 * (k.q1 + 17 * k.whiteKingRank)] -
-           kingAttackTable[k.b + 128 * (k.q2 + 17 * k.blackKingRank)];
-}
-
-StageValues attackForceTerm(const KingForceCounts& k) {
-    return attackForceValues[9 * (k.q1 + 17 * k.q3) + k.whiteKingRank] -
-           attackForceValues[9 * (k.q2 + 17 * k.q4) + k.blackKingRank];
-}
-
-StageValues defenceForceTerm(const KingForceCounts& k) {
-    return defenceForceValues[k.c + 128 * (k.q5 + 17 * k.blackKingRank)] -
-           defenceForceValues[k.d + 128 * (k.q6 + 17 * k.whiteKingRank)];
+template <Side M>
+void updateHandNonPawnCounts(OpenMidEndingEval& eval, Move move) {
+    // A captured tokin comes back a pawn.
+    const Ptype captured = move.capturedPtype();
+    if (captured != EMPTY && captured != PAWN && captured != PPAWN) ++eval.handNonPawnCount[sideIndex(M)];
+    if (move.isDrop() && move.kindAfterMove() != PAWN) --eval.handNonPawnCount[sideIndex(M)];
 }
 
 StageValues pawnShortageTerm(const BoardState& state, const int32_t pieceCounts[32]) {
@@ -131,15 +86,6 @@ StageValues bishopDropTerm(const BoardState& state) {
     return t;
 }
 
-StageValues rookForkTerms(const BoardState& state) {
-    StageValues t{};
-    for (Side side : PLAYERS) {
-        const PieceSet rooks = state.onBoard[sideIndex(side)] & PTYPE_PIECE_MASK[ROOK] & ~state.promoted;
-        forEachPiece(rooks, [&](int n) { rookBishopForkValue(side, state, state.pieces[n], t); });
-    }
-    return t;
-}
-
 void takeEffectedSnapshots(OpenMidEndingEval& eval, const BoardState& state) {
     const PieceSet unpromotedPawns = PTYPE_PIECE_MASK[PAWN] & ~state.promoted;
     for (int s = 0; s < 2; ++s) {
@@ -147,5 +93,13 @@ void takeEffectedSnapshots(OpenMidEndingEval& eval, const BoardState& state) {
         eval.effectedNonPawnSnapshot[s] = state.effectedPieces[s] & ~unpromotedPawns;
     }
 }
+
+#define VEK_INSTANTIATE(S)                                                         \
+    template StageValues updateHandPieceValue<S>(const BoardState&, Move, StageValues); \
+    template StageValues updatePieceRankValue<S>(const BoardState&, Move, StageValues); \
+    template void updateHandNonPawnCounts<S>(OpenMidEndingEval&, Move);
+VEK_INSTANTIATE(BLACK)
+VEK_INSTANTIATE(WHITE)
+#undef VEK_INSTANTIATE
 
 }  // namespace vek

@@ -1,4 +1,5 @@
 // The diagnostic dump behind "eval".
+#include <initializer_list>
 #include <ostream>
 
 #include "eval/evaluation.h"
@@ -17,35 +18,53 @@ std::ostream& printCountTable(std::ostream& os, const int32_t counts[32]) {
 }
 
 std::ostream& dumpEvaluation(const OpenMidEndingEval& e, std::ostream& os) {
-    const StageValues* f = e.featureValues;
-    auto pair = [&](int a, int b) -> std::ostream& { return os << '{' << f[a] << ',' << f[b] << '}'; };
-    auto sidePair = [&](const auto& values) -> std::ostream& {
-        return os << '[' << values[0] << ',' << values[1] << ",]";
+    using enum FeatureEntry;
+    auto values = [&](std::initializer_list<FeatureEntry> entries) -> std::ostream& {
+        const char* separator = "";
+        for (FeatureEntry k : entries) {
+            os << separator << e[k];
+            separator = ",";
+        }
+        return os;
+    };
+    auto pair = [&](FeatureEntry first, FeatureEntry second) -> std::ostream& {
+        return os << '{' << e[first] << ',' << e[second] << '}';
+    };
+    auto sidePair = [&](const auto& items) -> std::ostream& {
+        return os << '[' << items[0] << ',' << items[1] << ",]";
     };
 
     os << "0 " << std::endl;
     dumpProgress(e, os);
     os << "1 ";
-    pair(0, 1) << ',';
-    pair(2, 3) << std::endl;
+    pair(KING_ESCAPE_BLACK, KING_ESCAPE_WHITE) << ',';
+    pair(KING_AREA_EFFECTS_BLACK, KING_AREA_EFFECTS_WHITE) << std::endl;
     os << "2 ";
-    pair(4, 5) << ',';
-    pair(6, 7) << std::endl;
+    pair(KING_AREA_ATTACK_PATTERN_BLACK, KING_AREA_ATTACK_PATTERN_WHITE) << ',';
+    pair(KING_ROOK_BISHOP_BLACK, KING_ROOK_BISHOP_WHITE) << std::endl;
     os << "3 ";
-    pair(12, 13) << ',';
-    pair(8, 9) << ',';
-    pair(10, 11) << std::endl;
+    pair(HAND_PIECE_ORDER_BLACK_TO_MOVE, HAND_PIECE_ORDER_WHITE_TO_MOVE) << ',';
+    pair(ATTACKED_PIECES_BLACK_KING_BLACK_TO_MOVE, ATTACKED_PIECES_BLACK_KING_WHITE_TO_MOVE) << ',';
+    pair(ATTACKED_PIECES_WHITE_KING_WHITE_TO_MOVE, ATTACKED_PIECES_WHITE_KING_BLACK_TO_MOVE) << std::endl;
     os << "4 ";
-    pair(14, 15) << ',';
-    pair(16, 17) << std::endl;
-    os << "5 " << f[23] << ',' << f[24] << std::endl;
-    os << "7 " << f[25] << ',' << f[26] << ',' << f[27] << std::endl;
-    os << "8 " << f[28] << ',' << f[29] << ',' << f[30] << std::endl;
-    os << "9 " << f[31] << ',' << f[32] << ',' << f[33] << ',' << f[34] << ',' << f[35] << ',' << f[36] << ','
-       << f[37] << ",,," << f[38] << std::endl;
-    os << "10 " << f[39] << std::endl;
-    os << "11 " << f[40] << ',' << f[41] << ',' << f[42] << ',' << f[43] << ',' << f[44] << ',';
-    pair(20, 21) << ',' << f[45] << ',' << f[46] << ',' << f[47] << ',' << f[48] << ',' << f[49] << std::endl;
+    pair(ATTACKER_PAIRS_BLACK_TO_MOVE, ATTACKER_PAIRS_WHITE_TO_MOVE) << ',';
+    pair(FORKS_BLACK_TO_MOVE, FORKS_WHITE_TO_MOVE) << std::endl;
+    os << "5 ";
+    values({PIECE_RANKS, PIECE_FILES}) << std::endl;
+    os << "7 ";
+    values({HAND_PIECES, COMBINED, PAWN_BLOCKED}) << std::endl;
+    os << "8 ";
+    values({ROOK_MOBILITY, BISHOP_MOBILITY, LANCE_MOBILITY}) << std::endl;
+    os << "9 ";
+    values({KNIGHT_BLOCKED, PAWN_FILES, PROMOTED_PIECES, ROOK_FILES, ROOK_REACH, BISHOP_REACH, BISHOP_FRONT}) << ",,,";
+    values({KING_ADJACENT_PAIRS}) << std::endl;
+    os << "10 ";
+    values({ROOK_TARGETS}) << std::endl;
+    os << "11 ";
+    values({HAND_COMBINATION, HAND_KING_RANKS, KNIGHT_CHECKS, KNIGHT_PAWN_THREATS, PAWN_FRONTS}) << ',';
+    pair(PIECE_COUNTS_BLACK_KING, PIECE_COUNTS_WHITE_KING) << ',';
+    values({LANCE_TARGETS, OWN_PAWN_FILES, BISHOP_KING_DIAGONALS, ROOK_SILVER_KNIGHT, BISHOP_SILVER_KNIGHT});
+    os << std::endl;
     os << "12 [";
     for (const SquareSet& set : e.knightThreatSets) os << '{' << set.low << ',' << set.high << "},";
     os << ']' << std::endl;

@@ -10,22 +10,22 @@
 
 #include "board/board_state.h"
 #include "board/sets.h"
+#include "eval/feature_entries.h"
 #include "eval/new_progress.h"
 #include "eval/stage_values.h"
 
 namespace vek {
 
 inline constexpr int32_t EVAL_NOT_COMPUTED = 250000001;
-inline constexpr int FEATURE_ENTRY_COUNT = 50;
 
 // Every value is from BLACK's view. Per-side arrays are indexed by the
-// negated side. The meaning of each featureValues entry is fixed: the build,
-// the update after a move, the value and the dump all refer to them by number.
+// negated side. The cache is read and written by entry name only.
 class OpenMidEndingEval {
 public:
     NewProgress progress;
     StageValues featureValues[FEATURE_ENTRY_COUNT];
-    // Knight-fork squares: [0] against WHITE's pieces, [1] against BLACK's.
+    // Knight-fork squares: [0] against WHITE's pieces, [1] against BLACK's;
+    // NOT_COMPUTED_SQUARE_SET while the forking side cannot fork.
     SquareSet knightThreatSets[2];
     PieceSet effectedSnapshot[2];
     PieceSet effectedNonPawnSnapshot[2];  // without the unpromoted pawns
@@ -39,15 +39,20 @@ public:
     int32_t cachedValue;
     Side sideToMove;
     uint32_t pieceKindMask;  // bit PtypeO + 16 per kind-with-owner in play
-    uint8_t kingSafetyBytes[2];
+    uint8_t kingSafetyBytes[2];  // the exposed flags of BLACK's and WHITE's king
     const OpenMidEndingEval* progressLink;  // the parent object after a copy-make; null after a build
+
+    StageValues& operator[](FeatureEntry k) { return featureValues[int(k)]; }
+    const StageValues& operator[](FeatureEntry k) const { return featureValues[int(k)]; }
+    StageValuesPair operator[](PairEntries k) const { return {(*this)[k.first], (*this)[k.second]}; }
+    void setPair(PairEntries k, const StageValuesPair& values) {
+        (*this)[k.first] = values.first;
+        (*this)[k.second] = values.second;
+    }
 };
 
 static_assert(std::is_trivially_copyable_v<OpenMidEndingEval>);
 static_assert(alignof(OpenMidEndingEval) >= 16);
-
-// A set whose upper word has every bit set has not been computed.
-inline constexpr SquareSet NOT_COMPUTED_SQUARE_SET{0, ~uint64_t(0)};
 
 // Computes everything from scratch for the state, which must have both kings
 // on the board and all its derived data, and is the state the object

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "eval/drop_forks.h"
+#include "eval/king_escape.h"
+#include "eval/neighbour_pairs.h"
 #include "eval/progress.h"
 
 namespace vek {
@@ -33,6 +36,9 @@ void clearEvaluationTables() {
     clear(defenceForceValues);
     clear(kingAttackTable);
     progressMax = 0;
+    clearNeighbourPairTables();
+    clearKingEscapeTables();
+    clearDropForkTable();
 }
 
 }  // namespace vek

@@ -9,17 +9,27 @@
 namespace vek {
 
 namespace {
+using enum FeatureEntry;
 // Entries every position adds, whoever is to move.
-constexpr int SHARED_ENTRIES[] = {2,  3,  18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 32, 33, 34, 35,
-                                  36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49};
+constexpr FeatureEntry SHARED_ENTRIES[] = {
+    KING_AREA_EFFECTS_BLACK, KING_AREA_EFFECTS_WHITE, PIECE_KING_BLACK, PIECE_KING_WHITE, PIECE_COUNTS_BLACK_KING,
+    PIECE_COUNTS_WHITE_KING, PIECE_COUNT_ADJUSTMENTS, PIECE_RANKS, PIECE_FILES, HAND_PIECES, COMBINED, PAWN_BLOCKED,
+    ROOK_MOBILITY, BISHOP_MOBILITY, LANCE_MOBILITY, PAWN_FILES, PROMOTED_PIECES, ROOK_FILES, ROOK_REACH, BISHOP_REACH,
+    BISHOP_FRONT, KING_ADJACENT_PAIRS, ROOK_TARGETS, HAND_COMBINATION, HAND_KING_RANKS, KNIGHT_CHECKS,
+    KNIGHT_PAWN_THREATS, PAWN_FRONTS, LANCE_TARGETS, OWN_PAWN_FILES, BISHOP_KING_DIAGONALS, ROOK_SILVER_KNIGHT,
+    BISHOP_SILVER_KNIGHT};
 // The pair entries, by the negated side to move.
-constexpr int SIDE_ENTRIES[2][5] = {{8, 11, 12, 14, 16}, {9, 10, 13, 15, 17}};
+constexpr FeatureEntry SIDE_ENTRIES[2][5] = {
+    {ATTACKED_PIECES_BLACK_KING_BLACK_TO_MOVE, ATTACKED_PIECES_WHITE_KING_BLACK_TO_MOVE,
+     HAND_PIECE_ORDER_BLACK_TO_MOVE, ATTACKER_PAIRS_BLACK_TO_MOVE, FORKS_BLACK_TO_MOVE},
+    {ATTACKED_PIECES_BLACK_KING_WHITE_TO_MOVE, ATTACKED_PIECES_WHITE_KING_WHITE_TO_MOVE,
+     HAND_PIECE_ORDER_WHITE_TO_MOVE, ATTACKER_PAIRS_WHITE_TO_MOVE, FORKS_WHITE_TO_MOVE}};
 }  // namespace
 
 StageValues sumFeatureValues(const OpenMidEndingEval& e) {
     StageValues sum{};
-    for (int k : SHARED_ENTRIES) sum += e.featureValues[k];
-    for (int k : SIDE_ENTRIES[sideIndex(e.sideToMove)]) sum += e.featureValues[k];
+    for (FeatureEntry k : SHARED_ENTRIES) sum += e[k];
+    for (FeatureEntry k : SIDE_ENTRIES[sideIndex(e.sideToMove)]) sum += e[k];
     return sum;
 }
 
@@ -36,11 +46,11 @@ int32_t evaluationValue(const OpenMidEndingEval& e) {
     const StageValues T = sumFeatureValues(e);
     int64_t value;
     if (l < m)
-        value = base + (m - l) * T.v[0] + l * T.v[1];
+        value = base + (m - l) * T.stages[OPENING] + l * T.stages[EARLY_MIDDLE_GAME];
     else if (l < 2 * m)
-        value = base + (2 * m - l) * T.v[1] + (l - m) * T.v[2];
+        value = base + (2 * m - l) * T.stages[EARLY_MIDDLE_GAME] + (l - m) * T.stages[LATE_MIDDLE_GAME];
     else
-        value = base + (half - l) * T.v[2] + (l - 2 * m) * T.v[3];
+        value = base + (half - l) * T.stages[LATE_MIDDLE_GAME] + (l - 2 * m) * T.stages[ENDING];
     constexpr int64_t limit = std::numeric_limits<int32_t>::max();
     return int32_t(std::clamp(value, -limit, limit));
 }

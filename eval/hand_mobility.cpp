@@ -4,16 +4,18 @@ namespace vek {
 
 StageValues handCombinationValue(const BoardState&, const uint8_t[2]) { return {}; }
 
-void handPieceOrderValue(const BoardState&, StageValuesPair& out) { out = {}; }
+StageValuesPair handPieceOrderValue(const BoardState&) { return {}; }
 
 template <Side M>
-void updateHandPieceOrderValue(const BoardState&, Move, StageValuesPair&) {}
+StageValuesPair updateHandPieceOrderValue(const BoardState&, Move, StageValuesPair old) {
+    return old;
+}
 
 StageValues handKingRankValue(const BoardState&) { return {}; }
 
 template <Side M>
-StageValues updateHandKingRankValue(const BoardState&, Move, StageValues previous) {
-    return previous;
+StageValues updateHandKingRankValue(const BoardState&, Move, StageValues old) {
+    return old;
 }
 
 StageValues handKindsValue(const BoardState&) { return {}; }
@@ -22,8 +24,8 @@ StageValues rookMobilityValue(const BoardState&) { return {}; }
 StageValues bishopMobilityValue(const BoardState&) { return {}; }
 StageValues lanceMobilityValue(const BoardState&) { return {}; }
 
-template void updateHandPieceOrderValue<BLACK>(const BoardState&, Move, StageValuesPair&);
-template void updateHandPieceOrderValue<WHITE>(const BoardState&, Move, StageValuesPair&);
+template StageValuesPair updateHandPieceOrderValue<BLACK>(const BoardState&, Move, StageValuesPair);
+template StageValuesPair updateHandPieceOrderValue<WHITE>(const BoardState&, Move, StageValuesPair);
 template StageValues updateHandKingRankValue<BLACK>(const BoardState&, Move, StageValues);
 template StageValues updateHandKingRankValue<WHITE>(const BoardState&, Move, StageValues);
 

@@ -3,16 +3,21 @@
 namespace vek {
 
 template <Side S>
-void kingAreaEffectValue(const BoardState&, StageValues& entry) {
-    entry = {};
+StageValues kingAreaEffectValue(const BoardState&) {
+    return {};
 }
 
-void updateKingAreaEffectValue(const BoardState&, OpenMidEndingEval&) {}
+template <Side S>
+StageValues updateKingAreaEffectValue(const BoardState&, StageValues old) {
+    return old;
+}
 
 template <Side S>
-void kingAdjacentPairValue(const BoardState&, StageValues&) {}
+StageValues kingAdjacentPairValue(const BoardState&) {
+    return {};
+}
 
-StageValues updateKingAdjacentPairValue(const BoardState&, Move, StageValues oldValue) { return oldValue; }
+StageValues updateKingAdjacentPairValue(const BoardState&, Move, StageValues old) { return old; }
 
 template <Side S>
 StageValues kingReachValue(const BoardState&) {
@@ -40,8 +45,9 @@ StageValues kingGuardValue(const BoardState&, const int32_t[3]) {
 }
 
 #define VEK_INSTANTIATE(S)                                                           \
-    template void kingAreaEffectValue<S>(const BoardState&, StageValues&);           \
-    template void kingAdjacentPairValue<S>(const BoardState&, StageValues&);         \
+    template StageValues kingAreaEffectValue<S>(const BoardState&);                  \
+    template StageValues updateKingAreaEffectValue<S>(const BoardState&, StageValues); \
+    template StageValues kingAdjacentPairValue<S>(const BoardState&);                \
     template StageValues kingReachValue<S>(const BoardState&);                       \
     template StageValues kingMobilityValue<S>(const BoardState&);                    \
     template StageValues kingAttackersValue<S>(const BoardState&, PieceSet);         \

@@ -3,15 +3,13 @@
 namespace vek {
 
 template <Side S>
-StageValues& kingAreaAttackPatternValue(StageValues& result, const BoardState&, const uint8_t*) {
-    return result = {};
+StageValues kingAreaAttackPatternValue(const BoardState&, const uint8_t[8]) {
+    return {};
 }
 
-StageValues& kingAreaSafePatternValue(StageValues& result, const BoardState&, const uint8_t*, const uint8_t*) {
-    return result = {};
-}
+StageValues kingAreaSafePatternValue(const BoardState&, const uint8_t[8], const uint8_t[8]) { return {}; }
 
-template StageValues& kingAreaAttackPatternValue<BLACK>(StageValues&, const BoardState&, const uint8_t*);
-template StageValues& kingAreaAttackPatternValue<WHITE>(StageValues&, const BoardState&, const uint8_t*);
+template StageValues kingAreaAttackPatternValue<BLACK>(const BoardState&, const uint8_t[8]);
+template StageValues kingAreaAttackPatternValue<WHITE>(const BoardState&, const uint8_t[8]);
 
 }  // namespace vek

@@ -1,5 +1,5 @@
-// King-area attack and safety patterns, read from the row masks of the
-// progress estimate. Not scored yet: both are zero.
+// King-area attack and safety patterns, read column by column from the row
+// masks that the progress estimate keeps for each king area.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +9,12 @@
 
 namespace vek {
 
-// attackedRows: S's five attacked-row bytes.
+// The attacked squares of eight pairs of area columns round S's king; S's own view.
 template <Side S>
-StageValues& kingAreaAttackPatternValue(StageValues& result, const BoardState& state, const uint8_t* attackedRows);
+StageValues kingAreaAttackPatternValue(const BoardState& state, const uint8_t attackedRows[8]);
 
-StageValues& kingAreaSafePatternValue(StageValues& result, const BoardState& state, const uint8_t* blackSafeRows,
-                                      const uint8_t* whiteSafeRows);
+// The squares of four pairs of area columns free for each king; BLACK's view.
+StageValues kingAreaSafePatternValue(const BoardState& state, const uint8_t blackSafeRows[8],
+                                     const uint8_t whiteSafeRows[8]);
 
 }  // namespace vek

@@ -1,8 +1,7 @@
 // King-relative and formation features: pieces scored by where they stand
 // against the kings, pinned defended pieces, attacked pieces and their
-// attackers, silver and gold formations and lance targets; and the guard
-// counts round each king. Only the guard counts exist yet: every feature
-// gives zero or keeps the values it is given.
+// attackers, silver and gold formations and lance targets; and the counts of
+// golds and silvers round each king.
 #pragma once
 
 #include <cstdint>
@@ -24,26 +23,38 @@ inline int kingGuardRing(int kingSquare, int square) {
     return dx > dy ? dx : dy;
 }
 
-// S's golds, silvers and promoted silvers by their ring round S's king,
-// into eval.kingGuardCounts[-side].
+// The side's golds, silvers and promoted silvers by their ring round its
+// king, into eval.kingGuardCounts[-side].
 void countKingGuards(OpenMidEndingEval& eval, Side side, const BoardState& state);
+// After a move by M: the captured and the moved guards, both sides recounted
+// after a king move.
+template <Side M>
+void updateKingGuardCounts(OpenMidEndingEval& eval, const BoardState& state, Move move);
 
-// S's own sum, not negated for WHITE.
+// S's defended line blockers by kind, line, distance and pawn or lance threat; not negated for WHITE.
 template <Side S>
 StageValues pinnedDefendedPieceValue(const BoardState& state);
 
-// Every piece but the kings against S's king, into accumulator[-side].
-void pieceKingValue(Side side, const BoardState& state, StageValues accumulator[2]);
+// Every piece but the kings against K's king by kind, place and defence (subtracted for WHITE's king).
+template <Side K>
+StageValues pieceKingValue(const BoardState& state);
+template <Side M, Side K>
+StageValues updatePieceKingValue(const BoardState& state, Move move, StageValues old);
 
+// Unpromoted silvers with both diagonal retreats shut or a pawn threat in front.
 StageValues silverFormationValue(const BoardState& state);
+// Golds with the retreat or both sides shut, or open to a knight attack.
 StageValues goldFormationValue(const BoardState& state);
 
-// Attacked pieces against S's king, added into the pair.
-void attackedPieceValue(Side side, const BoardState& state, StageValuesPair& accumulator);
-void updateAttackedPieceAfterMove(Side mover, const BoardState& state, Move move, StageValuesPair accumulators[2]);
-// Overwrites the pair.
-void attackerPairValue(const BoardState& state, StageValuesPair& pair);
+// Attacked pieces of either side against K's king by position and defence.
+template <Side K>
+StageValuesPair attackedPieceValue(const BoardState& state);
+template <Side M, Side K>
+StageValuesPair updateAttackedPieceAfterMove(const BoardState& state, Move move, StageValuesPair old);
+// Every attacked piece by its kind, the kind of each attacker and its defence.
+StageValuesPair attackerPairValue(const BoardState& state);
 
+// Unpromoted lances by what their forward ray ends on, relative to both kings.
 StageValues lanceTargetValue(const BoardState& state);
 
 }  // namespace vek

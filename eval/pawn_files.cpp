@@ -2,6 +2,14 @@
 
 namespace vek {
 
-StageValues& pawnFileValue(StageValues& result, const BoardState&) { return result = {}; }
+StageValues pawnFileValue(const BoardState&) { return {}; }
+
+template <Side M>
+StageValues updatePawnFileValue(const BoardState&, Move, StageValues old) {
+    return old;
+}
+
+template StageValues updatePawnFileValue<BLACK>(const BoardState&, Move, StageValues);
+template StageValues updatePawnFileValue<WHITE>(const BoardState&, Move, StageValues);
 
 }  // namespace vek

@@ -1,6 +1,7 @@
-// The game-progress estimate: set up from scratch for a state, followed move
-// by move, and dumped. Not estimated yet: the set-up leaves every field zero
-// and the update keeps them.
+// The game-progress estimate: how far the game has gone, from the pieces in
+// hand, the forces round both kings and the facing pawns, with the data about
+// each king area that other features read. Set up from scratch for a state,
+// followed move by move, and dumped.
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,8 @@
 namespace vek {
 
 std::ostream& operator<<(std::ostream& os, const StageValues& values) {
-    return os << '{' << values.v[0] << ',' << values.v[1] << ',' << values.v[2] << ',' << values.v[3] << '}';
+    return os << '{' << values.stages[OPENING] << ',' << values.stages[EARLY_MIDDLE_GAME] << ','
+              << values.stages[LATE_MIDDLE_GAME] << ',' << values.stages[ENDING] << '}';
 }
 
 }  // namespace vek

@@ -7,30 +7,34 @@
 
 namespace vek {
 
-// Opening, early middle game, late middle game, ending. A trivial type, so
-// tables of them are zero in static storage and `StageValues x{}` is zero;
-// aligned so that the evaluation object is copied as whole blocks.
+enum Stage : int { OPENING, EARLY_MIDDLE_GAME, LATE_MIDDLE_GAME, ENDING, STAGE_COUNT };
+
+// One value per stage. A trivial type, so tables of them are zero in static
+// storage and `StageValues x{}` is zero; aligned so that the evaluation object
+// is copied as whole blocks.
 struct alignas(16) StageValues {
-    int32_t v[4];
+    int32_t stages[STAGE_COUNT];
 
     constexpr StageValues& operator+=(const StageValues& o) {
-        for (int i = 0; i < 4; ++i) v[i] += o.v[i];
+        for (int i = 0; i < STAGE_COUNT; ++i) stages[i] += o.stages[i];
         return *this;
     }
     constexpr StageValues& operator-=(const StageValues& o) {
-        for (int i = 0; i < 4; ++i) v[i] -= o.v[i];
+        for (int i = 0; i < STAGE_COUNT; ++i) stages[i] -= o.stages[i];
         return *this;
     }
     friend constexpr StageValues operator+(StageValues a, const StageValues& b) { return a += b; }
     friend constexpr StageValues operator-(StageValues a, const StageValues& b) { return a -= b; }
     friend constexpr StageValues operator-(const StageValues& a) { return StageValues{} - a; }
     friend constexpr bool operator==(const StageValues& a, const StageValues& b) {
-        return a.v[0] == b.v[0] && a.v[1] == b.v[1] && a.v[2] == b.v[2] && a.v[3] == b.v[3];
+        for (int i = 0; i < STAGE_COUNT; ++i)
+            if (a.stages[i] != b.stages[i]) return false;
+        return true;
     }
 };
 
-// The pair features keep one value for each side to move: `first` counts
-// when BLACK is to move, `second` when WHITE is.
+// A pair feature's two values, one for each side to move; the two entries a
+// pair is stored in say for which side to move the value adds each.
 struct StageValuesPair {
     StageValues first;
     StageValues second;
@@ -40,6 +44,7 @@ struct StageValuesPair {
         second += o.second;
         return *this;
     }
+    friend constexpr StageValuesPair operator+(StageValuesPair a, const StageValuesPair& b) { return a += b; }
     friend constexpr bool operator==(const StageValuesPair& a, const StageValuesPair& b) {
         return a.first == b.first && a.second == b.second;
     }

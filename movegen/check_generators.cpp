@@ -137,7 +137,7 @@ private:
         if (p.number() == kingNumber(S)) {
             const uint32_t escapes = st.kingNeighbours(S, NEIGHBOUR_ESCAPE);
             for (int d : KING_MOVE_ORDER) {
-                if (!((escapes >> d) & 1) || (excluded & lineBit(d))) continue;
+                if (!((escapes >> d) & 1) || (excluded & lineBit(directionLineClass(d)))) continue;
                 const int to = from + sideOffset(S, d);
                 const Piece cell = st.board[to];
                 if (Quiet && !cell.isEmpty()) continue;
@@ -165,7 +165,7 @@ private:
         bool cuts = false;
         forEachPiece(effectLongPieces(st.effects[front]) & st.onBoard[ai], [&](int l) {
             const int from = st.pieces[l].square();
-            if (relativeRank(S, from) < relativeRank(S, front)) return;
+            if (relativeRankOf(S, from) < relativeRankOf(S, front)) return;
             const int beyond = front + UNIT_STEP_BY_DIFFERENCE[differenceIndex(from, front)];
             const Piece cell = st.board[beyond];
             if ((cell.isEmpty() || isAttackerPiece(cell)) && st.countOf(S, beyond) < 2) cuts = true;
@@ -243,7 +243,7 @@ private:
         discoveredChecks(cell, lineBit(directionLineClass(d)));
         const int next = K - UNIT_STEP_BY_DIFFERENCE[differenceIndex(from, K)];
         if (!((st.effects[next] >> cell.number()) & 1)) return;
-        if (Diagonal && cell.ptype() == SILVER && relativeRank(S, between) < relativeRank(S, K)) {
+        if (Diagonal && cell.ptype() == SILVER && relativeRankOf(S, between) < relativeRankOf(S, K)) {
             // Behind the king's rank a promoted silver would not check.
             if (!((st.pinned[ai] >> cell.number()) & 1)) plainMove(cell, next);
             return;

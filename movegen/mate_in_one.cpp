@@ -114,7 +114,7 @@ bool knightBlocksFileGuard(const BoardState& st, int to) {
         const Piece g = st.pieces[popLowestPiece(guards)];
         // A lance's ray runs forward only; a rook or dragon must stand behind.
         cut = g.ptype() == LANCE ||
-              (fileOf(g.square()) == fileOf(to) && relativeRank(S, g.square()) > relativeRank(S, to));
+              (fileOf(g.square()) == fileOf(to) && relativeRankOf(S, g.square()) > relativeRankOf(S, to));
     }
     if (!cut) return false;
     int square = to;

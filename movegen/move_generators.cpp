@@ -125,7 +125,7 @@ Out* evasions(const BoardState& st, Out* out) {
     if (u == 0) return out;
     for (int v = king + u, i = 0; v != at && i < 8; v += u, ++i) {
         movesToSquare<S>(st, v, out, mine & effectPieces(st.effects[v]));
-        const int r = relativeRank(S, v);
+        const int r = relativeRankOf(S, v);
         for (Ptype kind : GENERATION_PTYPE_ORDER) {
             if (st.handCount[si][kind - 8] == 0 || farthestAllowedRank(kind) > r) continue;
             if (kind == PAWN && st.pawnSquare[si][fileOf(v)] != 0) continue;

@@ -58,7 +58,7 @@ void pieceDirections(const BoardState& st, Piece p, int promotion, uint32_t excl
         const int end = st.rayEnd(p.number(), absoluteDirection(S, d));
         // The first squares of a forward ray stay outside the zone when the
         // piece stands outside it; everywhere promotes from inside it.
-        const int plainSquares = c == 1 && isForward(d) ? relativeRank(S, from) - 4 : c == 2 ? 0 : 9;
+        const int plainSquares = c == 1 && isForward(d) ? relativeRankOf(S, from) - 4 : c == 2 ? 0 : 9;
         int i = 0;
         if constexpr (Quiet) {
             for (int t = from + delta; t != end && i < plainSquares; t += delta, ++i)

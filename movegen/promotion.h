@@ -41,7 +41,7 @@ inline constexpr auto PROMOTION_RULES = [] {
 
 constexpr const PromotionRule& promotionRule(Side side, int kind, int square) {
     assert(isOnBoard(square));
-    return PROMOTION_RULES[kind][relativeRank(side, square)];
+    return PROMOTION_RULES[kind][relativeRankOf(side, square)];
 }
 
 // The moves the policy writes for a move of the side's piece of this kind.

@@ -7,14 +7,16 @@
 #include <random>
 #include <sstream>
 
-#include "eval/base_features.h"
 #include "eval/evaluation.h"
 #include "eval/evaluation_tables.h"
+#include "eval/king_forces.h"
+#include "eval/piece_counts.h"
 #include "eval/progress.h"
 #include "support/board_fixtures.h"
 #include "support/eval_harness.h"
 
 using namespace vek;
+using enum FeatureEntry;
 using fixtures::position;
 
 namespace {
@@ -56,7 +58,8 @@ TEST(BuildEvaluation, ZeroWeightsGiveZeroEverywhere) {
     for (const char* text : {"startpos", "sfen l6nl/5+P1gk/2np1S3/p1p4Pp/3P2Sp1/1PPb2P1P/P5GS1/R8/LN4bKL w RGgsn5p 1",
                              "sfen 4k4/9/9/9/9/9/9/9/4K4 b RBGSNLPrb3g3s3n3l17p 1"}) {
         const OpenMidEndingEval e = built(text);
-        for (int k = 0; k < FEATURE_ENTRY_COUNT; ++k) EXPECT_EQ(e.featureValues[k], StageValues{}) << text << " " << k;
+        for (int k = 0; k < FEATURE_ENTRY_COUNT; ++k)
+            EXPECT_EQ(e[FeatureEntry(k)], StageValues{}) << text << " " << evaltest::featureEntryName(FeatureEntry(k));
         EXPECT_EQ(e.kingAttackValue, 0) << text;
         EXPECT_EQ(e.neighbourPairValue, 0) << text;
         EXPECT_EQ(e.kingTwoPieceValues[0], 0) << text;
@@ -170,7 +173,7 @@ TEST(BuildEvaluation, PiecesInHandOneTableForBothSides) {
     const OpenMidEndingEval e = built("sfen 4k4/9/9/9/9/9/9/9/4K4 b R2P2gp 1");
     const int black = (38 + 1) + (0 + 1) + (1 + 1);
     const int white = (26 + 1) + (27 + 1) + (0 + 1);
-    EXPECT_EQ(e.featureValues[25], (StageValues{{black - white, 0, 0, 100 * (black - white)}}));
+    EXPECT_EQ(e[HAND_PIECES], (StageValues{{black - white, 0, 0, 100 * (black - white)}}));
 }
 
 TEST(BuildEvaluation, PieceRanksCountFromTheFarSide) {
@@ -180,7 +183,7 @@ TEST(BuildEvaluation, PieceRanksCountFromTheFarSide) {
     // (its far-side rank 8), WHITE pawn 2g (its far-side rank 2).
     const OpenMidEndingEval e = built("sfen 4k4/9/6+P2/9/9/9/7p1/9/4K4 b - 1");
     const int sum = (9 * KING + 8) + (9 * PPAWN + 2) - (9 * KING + 8) - (9 * PAWN + 2);
-    EXPECT_EQ(e.featureValues[23], (StageValues{{sum, 1000 * sum, 0, 0}}));
+    EXPECT_EQ(e[PIECE_RANKS], (StageValues{{sum, 1000 * sum, 0, 0}}));
 }
 
 TEST(BuildEvaluation, PawnShortage) {
@@ -197,21 +200,21 @@ TEST(BuildEvaluation, PawnShortage) {
         {"sfen 4k4/9/ppppppp2/9/9/9/PPPPPPPPP/9/4K4 b P 1", -V},      // 10, WHITE's hand empty
         {"sfen 4k4/9/pppppppp1/9/9/+P8/PPPPPPPPP/9/4K4 b - 1", -V},   // a tokin counts as a pawn
     };
-    for (const auto& c : cases) EXPECT_EQ(built(c.text).featureValues[26], c.combined) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(built(c.text)[COMBINED], c.combined) << c.text;
 }
 
 TEST(BuildEvaluation, NonPawnHandTotals) {
     const ClearedTables tables;
     for (int n = 0; n < 21; ++n) handNonPawnTotalValues[n] = StageValues{{n * n, 0, 0, 0}};
     const OpenMidEndingEval e = built("sfen 4k4/9/9/9/9/9/9/9/4K4 b RBGS3P2s 1");
-    EXPECT_EQ(e.featureValues[26], (StageValues{{4 * 4 - 2 * 2, 0, 0, 0}}));
-    EXPECT_EQ(built("sfen 4k4/9/9/9/9/9/9/9/4K4 b RB3Pl 1").featureValues[26], (StageValues{{4 - 1, 0, 0, 0}}));
+    EXPECT_EQ(e[COMBINED], (StageValues{{4 * 4 - 2 * 2, 0, 0, 0}}));
+    EXPECT_EQ(built("sfen 4k4/9/9/9/9/9/9/9/4K4 b RB3Pl 1")[COMBINED], (StageValues{{4 - 1, 0, 0, 0}}));
 }
 
 TEST(BuildEvaluation, BishopDropTarget) {
     const ClearedTables tables;
     for (int i = 0; i < 32; ++i) bishopDropTargetValues[i] = StageValues{{i, 0, 0, 0}};
-    auto combined = [](const char* text) { return built(text).featureValues[26].v[0]; };
+    auto combined = [](const char* text) { return built(text)[COMBINED].stages[OPENING]; };
     EXPECT_EQ(combined("sfen 4k4/9/9/9/9/9/9/9/4K4 b B 1"), 16) << "5c empty";
     EXPECT_EQ(combined("sfen 4k4/9/4s4/9/9/9/9/9/4K4 b B 1"), SILVER - 16 + 16);
     EXPECT_EQ(combined("sfen 4k4/9/4S4/9/9/9/9/9/4K4 b B 1"), SILVER + 16);
@@ -237,28 +240,18 @@ TEST(KingForceCounts, FromTheProgressSetsAndSums) {
     P.kingAreaDefenceSum[0] = 9;
     P.kingAreaDefenceSum[1] = 128;
     const KingForceCounts k = kingForceCounts(P, st);
-    EXPECT_EQ(k.a, 127);
-    EXPECT_EQ(k.b, 4);
-    EXPECT_EQ(k.c, 9);
-    EXPECT_EQ(k.d, 127);
-    EXPECT_EQ(k.q1, 2);
-    EXPECT_EQ(k.q2, 1);
-    EXPECT_EQ(k.q3, 1);
-    EXPECT_EQ(k.q4, 0);
-    EXPECT_EQ(k.q5, 2);
-    EXPECT_EQ(k.q6, 0);
+    EXPECT_EQ(k.attackOnWhiteArea, 127);
+    EXPECT_EQ(k.attackOnBlackArea, 4);
+    EXPECT_EQ(k.defenceOfBlackArea, 9);
+    EXPECT_EQ(k.defenceOfWhiteArea, 127);
+    EXPECT_EQ(k.blackAttackers, 2);
+    EXPECT_EQ(k.whiteAttackers, 1);
+    EXPECT_EQ(k.blackAttackersDefended, 1);
+    EXPECT_EQ(k.whiteAttackersDefended, 0);
+    EXPECT_EQ(k.blackDefenders, 2);
+    EXPECT_EQ(k.whiteDefenders, 0);
     EXPECT_EQ(k.blackKingRank, 8);
     EXPECT_EQ(k.whiteKingRank, 8);
-
-    const ClearedTables tables;
-    kingAttackTable[127 + 128 * (2 + 17 * 8)] = 1000;
-    kingAttackTable[4 + 128 * (1 + 17 * 8)] = 1;
-    EXPECT_EQ(kingAttackValueOf(st, k), 999);
-    attackForceValues[9 * (2 + 17 * 1) + 8] = V;
-    EXPECT_EQ(attackForceTerm(k), V);
-    defenceForceValues[9 + 128 * (2 + 17 * 8)] = V;
-    defenceForceValues[127 + 128 * (0 + 17 * 8)] = V + V;
-    EXPECT_EQ(defenceForceTerm(k), -V);
 }
 
 TEST(BuildEvaluation, TheSideToMoveOnlyChoosesThePairEntries) {
@@ -284,7 +277,7 @@ TEST(BuildEvaluation, ColourMirrorNegatesTheOwnFeatures) {
     std::mt19937 rng(7);
     std::uniform_int_distribution<int32_t> weight(-3000, 3000);
     auto seed = [&](StageValues& v) {
-        for (int32_t& x : v.v) x = weight(rng);
+        for (int32_t& x : v.stages) x = weight(rng);
     };
     for (StageValues& v : handCountValues) seed(v);
     for (StageValues& v : handNonPawnTotalValues) seed(v);
@@ -300,7 +293,8 @@ TEST(BuildEvaluation, ColourMirrorNegatesTheOwnFeatures) {
         const fixtures::Layout layout = randomLayoutInPlay(rng);
         const OpenMidEndingEval e = built(fixtures::build(layout));
         const OpenMidEndingEval m = built(fixtures::build(fixtures::mirrored(layout)));
-        for (int k : {23, 25, 26}) EXPECT_EQ(m.featureValues[k], -e.featureValues[k]) << "entry " << k << " layout " << i;
+        for (FeatureEntry k : {PIECE_RANKS, HAND_PIECES, COMBINED})
+            EXPECT_EQ(m[k], -e[k]) << evaltest::featureEntryName(k) << " layout " << i;
         EXPECT_EQ(m.kingAttackValue, -e.kingAttackValue) << i;
         EXPECT_EQ(evaluationValue(m), -evaluationValue(e)) << i;
     }

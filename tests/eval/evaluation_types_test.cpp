@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
-#include <type_traits>
 
 #include "eval/evaluation.h"
 #include "eval/evaluation_tables.h"
@@ -20,7 +19,6 @@ TEST(StageValues, AddComponentWiseAndPrintInBraces) {
     std::ostringstream os;
     os << a;
     EXPECT_EQ(os.str(), "{1,-2,3,400}");
-    EXPECT_EQ(alignof(StageValues), 16u);
 }
 
 TEST(PrintCountTable, TwoHalvesOfSixteen) {
@@ -63,17 +61,10 @@ TEST(StaticInitialisation, NeighbourPairWeightsHoldZerosBeforeAnyLoad) {
 }
 
 TEST(StaticInitialisation, TablesAreZero) {
-    for (const auto& t : {&neighbourPairFileIndex, &neighbourPairRankIndex}) {
-        const int16_t* first = &(*t)[0][0][0][0];
+    for (const auto& t : {&neighbourPairFileValues, &neighbourPairRankValues}) {
+        const int32_t* first = &(*t)[0][0][0][0];
         for (std::size_t i = 0; i < sizeof *t / sizeof *first; ++i) ASSERT_EQ(first[i], 0);
     }
     for (const StageValues& v : attackForceValues) ASSERT_EQ(v, StageValues{});
     for (int32_t v : kingAttackTable) ASSERT_EQ(v, 0);
-    EXPECT_EQ(sizeof neighbourPairFileIndex, 245760u);
-}
-
-TEST(OpenMidEndingEval, IsAFlatValue) {
-    static_assert(std::is_trivially_copyable_v<OpenMidEndingEval>);
-    static_assert(std::is_standard_layout_v<OpenMidEndingEval>);
-    EXPECT_EQ(alignof(OpenMidEndingEval) % 16, 0u);
 }

@@ -8,8 +8,10 @@
 
 #include "eval/evaluation.h"
 #include "eval/progress.h"
+#include "support/eval_harness.h"
 
 using namespace vek;
+using enum FeatureEntry;
 
 namespace {
 
@@ -28,7 +30,7 @@ private:
 OpenMidEndingEval withSums(StageValues T, int32_t p) {
     OpenMidEndingEval e{};
     e.sideToMove = BLACK;
-    e.featureValues[2] = T;
+    e[KING_AREA_EFFECTS_BLACK] = T;
     e.progress.commonTerm = p;
     return e;
 }
@@ -38,17 +40,27 @@ constexpr StageValues T{{1, 100, 10000, 1000000}};
 }  // namespace
 
 TEST(SumFeatureValues, AddsTheSharedEntriesAndThePairEntriesOfTheSideToMove) {
-    const std::set<int> never = {0, 1, 4, 5, 6, 7, 31};
-    const std::set<int> blackOnly = {8, 11, 12, 14, 16};
-    const std::set<int> whiteOnly = {9, 10, 13, 15, 17};
+    // The entries folded into the combined one are never added themselves.
+    const std::set<FeatureEntry> never = {KING_ESCAPE_BLACK,      KING_ESCAPE_WHITE,
+                                          KING_AREA_ATTACK_PATTERN_BLACK, KING_AREA_ATTACK_PATTERN_WHITE,
+                                          KING_ROOK_BISHOP_BLACK, KING_ROOK_BISHOP_WHITE,
+                                          KNIGHT_BLOCKED};
+    const std::set<FeatureEntry> blackOnly = {ATTACKED_PIECES_BLACK_KING_BLACK_TO_MOVE,
+                                              ATTACKED_PIECES_WHITE_KING_BLACK_TO_MOVE, HAND_PIECE_ORDER_BLACK_TO_MOVE,
+                                              ATTACKER_PAIRS_BLACK_TO_MOVE, FORKS_BLACK_TO_MOVE};
+    const std::set<FeatureEntry> whiteOnly = {ATTACKED_PIECES_BLACK_KING_WHITE_TO_MOVE,
+                                              ATTACKED_PIECES_WHITE_KING_WHITE_TO_MOVE, HAND_PIECE_ORDER_WHITE_TO_MOVE,
+                                              ATTACKER_PAIRS_WHITE_TO_MOVE, FORKS_WHITE_TO_MOVE};
     const StageValues v{{1, 2, 3, 4}};
     for (int k = 0; k < FEATURE_ENTRY_COUNT; ++k) {
+        const FeatureEntry entry = FeatureEntry(k);
         for (Side side : PLAYERS) {
             OpenMidEndingEval e{};
             e.sideToMove = side;
-            e.featureValues[k] = v;
-            const bool added = !never.count(k) && !(side == BLACK ? whiteOnly : blackOnly).count(k);
-            EXPECT_EQ(sumFeatureValues(e), added ? v : StageValues{}) << "entry " << k << " side " << int(side);
+            e[entry] = v;
+            const bool added = !never.count(entry) && !(side == BLACK ? whiteOnly : blackOnly).count(entry);
+            EXPECT_EQ(sumFeatureValues(e), added ? v : StageValues{})
+                << evaltest::featureEntryName(entry) << " side " << int(side);
         }
     }
 }
@@ -125,9 +137,9 @@ TEST(EvaluationValue, ProductsBeyondThirtyTwoBitsKeepTheExactValue) {
     EXPECT_EQ(evaluationValue(e), 1000000000);
 
     // A value that itself does not fit is held at the largest one.
-    e.featureValues[2] = StageValues{{30000, 0, 0, 0}};
+    e[KING_AREA_EFFECTS_BLACK] = StageValues{{30000, 0, 0, 0}};
     EXPECT_EQ(evaluationValue(e), std::numeric_limits<int32_t>::max());
-    e.featureValues[2] = StageValues{{-30000, 0, 0, 0}};
+    e[KING_AREA_EFFECTS_BLACK] = StageValues{{-30000, 0, 0, 0}};
     e.kingAttackValue = -30000;
     EXPECT_EQ(evaluationValue(e), -std::numeric_limits<int32_t>::max());
 }

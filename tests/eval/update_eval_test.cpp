@@ -12,6 +12,7 @@
 #include "support/eval_harness.h"
 
 using namespace vek;
+using enum FeatureEntry;
 
 TEST(UpdateEvalAfterMove, RandomGamesFromTheStartMatchARebuild) {
     const evaltest::SeededWeights weights(1);
@@ -71,9 +72,9 @@ TEST(UpdateEvalAfterMove, HandAndGuardCounts) {
          }},
         // Capturing a pawn raises the hand entry by the mover's new pawn slot.
         {"sfen 4k4/9/9/9/4p4/4P4/9/9/4K4 b 2P 1", "5f5e",
-         [](auto& b, auto& a) { EXPECT_EQ(a.featureValues[25], b.featureValues[25] + handCountValues[2]); }},
+         [](auto& b, auto& a) { EXPECT_EQ(a[HAND_PIECES], b[HAND_PIECES] + handCountValues[2]); }},
         {"sfen 4k4/9/9/9/4p4/9/9/9/4K4 w 3p 1", "P*1e",
-         [](auto& b, auto& a) { EXPECT_EQ(a.featureValues[25], b.featureValues[25] + handCountValues[2]); }},
+         [](auto& b, auto& a) { EXPECT_EQ(a[HAND_PIECES], b[HAND_PIECES] + handCountValues[2]); }},
     };
     for (const Step& step : steps) {
         const BoardState st = fixtures::position(step.position);

@@ -89,6 +89,7 @@ TEST(CheckGenerators, FixturesAndBenchmarkPositions) {
         "sfen 9/3k5/9/9/5S3/4B4/9/9/K8 b - 1",          // silver blocking a bishop
         "sfen 9/9/3k5/9/9/9/9/3n5/K8 w - 1",
         "sfen 8k/7s1/6N2/9/9/9/9/9/K8 b N 1",
+        "sfen 8k/9/9/9/9/9/8K/9/8L b - 1",              // a king shielding the king from a lance: 1g1h keeps shielding
     };
     for (const char* text : fixtures) checkPosition(position(text), text);
     for (int i = 0; *benchmarkPositions[i]; ++i) {

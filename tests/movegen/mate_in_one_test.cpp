@@ -214,7 +214,7 @@ fixtures::Layout mateNet(std::mt19937& rng) {
             }
             taken[x][y] = true;
             if (canPromote(kind) && pick(isLongPtype(kind) ? 2 : 4) == 0) kind = promote(kind);
-            const int r = relativeRank(side, makeSquare(x, y));
+            const int r = relativeRank(side, y);
             if (((kind == PAWN || kind == LANCE) && r == 1) || (kind == KNIGHT && r <= 2)) kind = promote(kind);
             if (kind == PAWN) {
                 if (pawnFile[sideIndex(side)][x]) kind = PPAWN;

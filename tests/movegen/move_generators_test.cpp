@@ -15,11 +15,13 @@
 #include "movegen/primitives.h"
 #include "support/board_fixtures.h"
 #include "support/colour_mirror.h"
+#include "support/move_multiset.h"
 #include "support/reference_rules.h"
 #include "support/state_compare.h"
 #include "usi/benchmark_positions.h"
 
 using namespace vek;
+using fixtures::expectSameMultiset;
 using fixtures::position;
 
 namespace {
@@ -44,45 +46,10 @@ std::vector<std::string> texts(const Moves& moves) {
     return out;
 }
 
-// The reference's legal moves as the engine generates them: plain moves that
-// the policy leaves out are dropped, mating pawn drops are kept.
-Moves expectedMoves(const BoardState& st) {
-    Moves out;
-    const Side side = st.sideToMove;
-    auto zone = [side](int s) { return relativeRank(side, s) <= 3; };
-    for (Move m : ref::legalEngineMoves(st, false)) {
-        if (!m.isDrop() && !m.isPromotion() && canPromote(m.ptype())) {
-            const bool possible = zone(m.from()) || zone(m.to());
-            const int kind = m.ptype();
-            if (possible && (kind == PAWN || kind == BISHOP || kind == ROOK)) continue;
-            if (kind == LANCE && relativeRank(side, m.to()) == 2) continue;
-        }
-        out.push_back(m);
-    }
-    return out;
-}
-
-void expectSameMultiset(Moves actual, Moves expected, const std::string& where) {
-    const auto byWord = [](Move a, Move b) { return a.word < b.word; };
-    std::sort(actual.begin(), actual.end(), byWord);
-    std::sort(expected.begin(), expected.end(), byWord);
-    if (actual == expected) return;
-    Moves extra, missing;
-    std::set_difference(actual.begin(), actual.end(), expected.begin(), expected.end(), std::back_inserter(extra), byWord);
-    std::set_difference(expected.begin(), expected.end(), actual.begin(), actual.end(), std::back_inserter(missing),
-                        byWord);
-    ::testing::Message message;
-    message << where << "\n  extra:";
-    for (Move m : extra) message << " " << moveToUsi(m);
-    message << "\n  missing:";
-    for (Move m : missing) message << " " << moveToUsi(m);
-    ADD_FAILURE() << message;
-}
-
 // Every check the generators must pass in one position.
 void checkPosition(const BoardState& st, const std::string& where) {
     const Moves legal = generated(st, generateLegalMoves);
-    expectSameMultiset(legal, expectedMoves(st), where);
+    expectSameMultiset(legal, ref::generatedEngineMoves(st), where);
     if (inCheck(st)) return;
     Moves captures = generated(st, generateCaptures);
     const Moves quiet = generated(st, generateNonCaptures);

@@ -8,7 +8,10 @@
 
 #include "board/make_move.h"
 #include "board/move_text.h"
+#include "eval/drop_forks.h"
 #include "eval/evaluation_tables.h"
+#include "eval/king_escape.h"
+#include "eval/neighbour_pairs.h"
 #include "eval/progress.h"
 #include "eval/update_eval.h"
 #include "support/board_fixtures.h"
@@ -26,7 +29,7 @@ void fill(T (&table)[N], std::mt19937& rng) {
     std::uniform_int_distribution<int32_t> weight(-3000, 3000);
     for (T& entry : table) {
         if constexpr (std::is_same_v<T, StageValues>)
-            for (int32_t& v : entry.v) v = weight(rng);
+            for (int32_t& v : entry.stages) v = weight(rng);
         else
             entry = weight(rng);
     }
@@ -36,6 +39,35 @@ void fill(StageValues& entry, std::mt19937& rng) {
     StageValues one[1];
     fill(one, rng);
     entry = one[0];
+}
+
+void fill(Weights& weights, std::mt19937& rng) {
+    std::uniform_int_distribution<int> weight(-3000, 3000);
+    for (int16_t* w = weights.begin; w != weights.end; ++w) *w = int16_t(weight(rng));
+}
+
+Weights randomWeights(uint32_t count, std::mt19937& rng) {
+    Weights weights(count);
+    fill(weights, rng);
+    return weights;
+}
+
+void seedNeighbourPairWeights(std::mt19937& rng) {
+    Weights& weights = neighbourPairWeights();
+    fill(weights, rng);
+    clearSelfSymmetricPairWeights(weights);
+    buildNeighbourPairValueTables(weights);
+    setUpKingTwoPieceTable(randomWeights(KING_TWO_PIECE_WEIGHT_COUNT, rng));
+}
+
+void seedKingEscapeWeights(std::mt19937& rng) {
+    fill(kingEscapeWeights, rng);
+    fill(kingEscapeShapeWeights, rng);
+    fill(kingEscapeSideWeights, rng);
+    fill(kingNoSideEscapeFileWeights, rng);
+    fill(kingNoSideEscapeWeights, rng);
+    fill(kingCornerWeights, rng);
+    setUpKingEscapeTables();
 }
 
 }  // namespace
@@ -50,10 +82,16 @@ void seedEvaluationWeights(uint32_t seed) {
     fill(attackForceValues, rng);
     fill(defenceForceValues, rng);
     fill(kingAttackTable, rng);
+    seedNeighbourPairWeights(rng);
+    seedKingEscapeWeights(rng);
+    setUpDropForkTable(randomWeights(4 * 2 * DROP_FORK_TABLE_SIZE, rng));
     progressMax = 97;
 }
 
 SeededWeights::~SeededWeights() { clearEvaluationTables(); }
+
+ClearedTables::ClearedTables() { clearEvaluationTables(); }
+ClearedTables::~ClearedTables() { clearEvaluationTables(); }
 
 void makeMoveWithEvaluation(const BoardState& parent, const OpenMidEndingEval& parentEval, Move move,
                             BoardState& child, OpenMidEndingEval& childEval) {
@@ -65,6 +103,63 @@ void makeMoveWithEvaluation(const BoardState& parent, const OpenMidEndingEval& p
     childEval.progressLink = &parentEval;
     childEval.sideToMove = opponent(childEval.sideToMove);
     updateEvalAfterMove(childEval, child, move);
+}
+
+std::string featureEntryName(FeatureEntry entry) {
+    using enum FeatureEntry;
+    switch (entry) {
+        case KING_ESCAPE_BLACK: return "KING_ESCAPE_BLACK";
+        case KING_ESCAPE_WHITE: return "KING_ESCAPE_WHITE";
+        case KING_AREA_EFFECTS_BLACK: return "KING_AREA_EFFECTS_BLACK";
+        case KING_AREA_EFFECTS_WHITE: return "KING_AREA_EFFECTS_WHITE";
+        case KING_AREA_ATTACK_PATTERN_BLACK: return "KING_AREA_ATTACK_PATTERN_BLACK";
+        case KING_AREA_ATTACK_PATTERN_WHITE: return "KING_AREA_ATTACK_PATTERN_WHITE";
+        case KING_ROOK_BISHOP_BLACK: return "KING_ROOK_BISHOP_BLACK";
+        case KING_ROOK_BISHOP_WHITE: return "KING_ROOK_BISHOP_WHITE";
+        case ATTACKED_PIECES_BLACK_KING_BLACK_TO_MOVE: return "ATTACKED_PIECES_BLACK_KING_BLACK_TO_MOVE";
+        case ATTACKED_PIECES_BLACK_KING_WHITE_TO_MOVE: return "ATTACKED_PIECES_BLACK_KING_WHITE_TO_MOVE";
+        case ATTACKED_PIECES_WHITE_KING_WHITE_TO_MOVE: return "ATTACKED_PIECES_WHITE_KING_WHITE_TO_MOVE";
+        case ATTACKED_PIECES_WHITE_KING_BLACK_TO_MOVE: return "ATTACKED_PIECES_WHITE_KING_BLACK_TO_MOVE";
+        case HAND_PIECE_ORDER_BLACK_TO_MOVE: return "HAND_PIECE_ORDER_BLACK_TO_MOVE";
+        case HAND_PIECE_ORDER_WHITE_TO_MOVE: return "HAND_PIECE_ORDER_WHITE_TO_MOVE";
+        case ATTACKER_PAIRS_BLACK_TO_MOVE: return "ATTACKER_PAIRS_BLACK_TO_MOVE";
+        case ATTACKER_PAIRS_WHITE_TO_MOVE: return "ATTACKER_PAIRS_WHITE_TO_MOVE";
+        case FORKS_BLACK_TO_MOVE: return "FORKS_BLACK_TO_MOVE";
+        case FORKS_WHITE_TO_MOVE: return "FORKS_WHITE_TO_MOVE";
+        case PIECE_KING_BLACK: return "PIECE_KING_BLACK";
+        case PIECE_KING_WHITE: return "PIECE_KING_WHITE";
+        case PIECE_COUNTS_BLACK_KING: return "PIECE_COUNTS_BLACK_KING";
+        case PIECE_COUNTS_WHITE_KING: return "PIECE_COUNTS_WHITE_KING";
+        case PIECE_COUNT_ADJUSTMENTS: return "PIECE_COUNT_ADJUSTMENTS";
+        case PIECE_RANKS: return "PIECE_RANKS";
+        case PIECE_FILES: return "PIECE_FILES";
+        case HAND_PIECES: return "HAND_PIECES";
+        case COMBINED: return "COMBINED";
+        case PAWN_BLOCKED: return "PAWN_BLOCKED";
+        case ROOK_MOBILITY: return "ROOK_MOBILITY";
+        case BISHOP_MOBILITY: return "BISHOP_MOBILITY";
+        case LANCE_MOBILITY: return "LANCE_MOBILITY";
+        case KNIGHT_BLOCKED: return "KNIGHT_BLOCKED";
+        case PAWN_FILES: return "PAWN_FILES";
+        case PROMOTED_PIECES: return "PROMOTED_PIECES";
+        case ROOK_FILES: return "ROOK_FILES";
+        case ROOK_REACH: return "ROOK_REACH";
+        case BISHOP_REACH: return "BISHOP_REACH";
+        case BISHOP_FRONT: return "BISHOP_FRONT";
+        case KING_ADJACENT_PAIRS: return "KING_ADJACENT_PAIRS";
+        case ROOK_TARGETS: return "ROOK_TARGETS";
+        case HAND_COMBINATION: return "HAND_COMBINATION";
+        case HAND_KING_RANKS: return "HAND_KING_RANKS";
+        case KNIGHT_CHECKS: return "KNIGHT_CHECKS";
+        case KNIGHT_PAWN_THREATS: return "KNIGHT_PAWN_THREATS";
+        case PAWN_FRONTS: return "PAWN_FRONTS";
+        case LANCE_TARGETS: return "LANCE_TARGETS";
+        case OWN_PAWN_FILES: return "OWN_PAWN_FILES";
+        case BISHOP_KING_DIAGONALS: return "BISHOP_KING_DIAGONALS";
+        case ROOK_SILVER_KNIGHT: return "ROOK_SILVER_KNIGHT";
+        case BISHOP_SILVER_KNIGHT: return "BISHOP_SILVER_KNIGHT";
+    }
+    return "entry " + std::to_string(int(entry));
 }
 
 namespace {
@@ -129,7 +224,10 @@ std::string firstDifference(const OpenMidEndingEval& u, const OpenMidEndingEval&
     c.checkEach("progress.kingAreaDefenceSum", pu.kingAreaDefenceSum, pr.kingAreaDefenceSum);
     c.checkEach("progress.kingAreaAttackedRows", pu.kingAreaAttackedRows, pr.kingAreaAttackedRows);
     c.checkEach("progress.kingAreaSafeRows", pu.kingAreaSafeRows, pr.kingAreaSafeRows);
-    c.checkEach("featureValues", u.featureValues, r.featureValues);
+    for (int k = 0; k < FEATURE_ENTRY_COUNT; ++k) {
+        const FeatureEntry entry = FeatureEntry(k);
+        c.check(featureEntryName(entry), u[entry], r[entry]);
+    }
     c.checkEach("knightThreatSets", u.knightThreatSets, r.knightThreatSets);
     c.checkEach("effectedSnapshot", u.effectedSnapshot, r.effectedSnapshot);
     c.checkEach("effectedNonPawnSnapshot", u.effectedNonPawnSnapshot, r.effectedNonPawnSnapshot);

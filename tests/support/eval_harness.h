@@ -25,11 +25,24 @@ public:
     SeededWeights& operator=(const SeededWeights&) = delete;
 };
 
+// Clears every evaluation table on entry and again on leaving, so that a test
+// can set single weights.
+class ClearedTables {
+public:
+    ClearedTables();
+    ~ClearedTables();
+    ClearedTables(const ClearedTables&) = delete;
+    ClearedTables& operator=(const ClearedTables&) = delete;
+};
+
 // The search's copy-make: the child state is the parent's after the move,
 // linked back to it; the child object is the parent's, linked back, with the
 // side to move flipped and the update run.
 void makeMoveWithEvaluation(const vek::BoardState& parent, const vek::OpenMidEndingEval& parentEval,
                             vek::Move move, vek::BoardState& child, vek::OpenMidEndingEval& childEval);
+
+// The entry's name as written in the code, for messages.
+std::string featureEntryName(vek::FeatureEntry entry);
 
 // The first field or entry in which the two objects differ, with both
 // values; empty when they agree everywhere (the parent link aside).

@@ -168,4 +168,20 @@ std::vector<Move> legalEngineMoves(const SimpleState& state, bool excludePawnDro
     return out;
 }
 
+std::vector<Move> generatedEngineMoves(const SimpleState& state) {
+    std::vector<Move> out;
+    const Side side = state.sideToMove;
+    auto zone = [side](int s) { return relativeRank(side, rankOf(s)) <= 3; };
+    for (Move m : legalEngineMoves(state, false)) {
+        if (!m.isDrop() && !m.isPromotion() && canPromote(m.ptype())) {
+            const bool possible = zone(m.from()) || zone(m.to());
+            const int kind = m.ptype();
+            if (possible && (kind == PAWN || kind == BISHOP || kind == ROOK)) continue;
+            if (kind == LANCE && relativeRank(side, rankOf(m.to())) == 2) continue;
+        }
+        out.push_back(m);
+    }
+    return out;
+}
+
 }  // namespace ref

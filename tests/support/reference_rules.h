@@ -38,4 +38,8 @@ vek::Move toEngineMove(const RefMove& move);
 // The legal moves of an engine state, as engine move words.
 std::vector<vek::Move> legalEngineMoves(const vek::SimpleState& state, bool excludePawnDropMates = true);
 
+// The legal moves as the engine's generators write them: the plain moves that
+// the promotion policy leaves out are dropped, mating pawn drops are kept.
+std::vector<vek::Move> generatedEngineMoves(const vek::SimpleState& state);
+
 }  // namespace ref

@@ -1,0 +1,12 @@
+// Edge formation: one fixed formation of five own pieces on the first three
+// files while the own king stands on the other half of the board.
+#pragma once
+
+#include "board/board_state.h"
+#include "eval/stage_values.h"
+
+namespace vek {
+
+StageValues edgeFormationValue(const BoardState& state);
+
+}  // namespace vek

@@ -1,0 +1,30 @@
+// The forces round both king areas: the counts that the force tables are read
+// by, taken from the progress estimate's area data, the stage-independent
+// king-attack value and the attack and defence force terms of the combined
+// entry.
+#pragma once
+
+#include <cstdint>
+
+#include "board/board_state.h"
+#include "eval/new_progress.h"
+#include "eval/stage_values.h"
+
+namespace vek {
+
+// Effect sums are held at 127, piece counts at 16.
+struct KingForceCounts {
+    int attackOnWhiteArea, attackOnBlackArea;    // the attackers' effect counts on each king area
+    int defenceOfBlackArea, defenceOfWhiteArea;  // the defenders' effect counts on their own king area
+    int blackAttackers, whiteAttackers;          // BLACK's pieces reaching WHITE's area, WHITE's reaching BLACK's
+    int blackAttackersDefended, whiteAttackersDefended;  // of those, the ones their own side defends
+    int blackDefenders, whiteDefenders;          // BLACK's pieces reaching BLACK's area, WHITE's reaching WHITE's
+    int blackKingRank, whiteKingRank;            // far-side ranks
+};
+KingForceCounts kingForceCounts(const NewProgress& progress, const BoardState& state);
+
+int32_t kingAttackValueOf(const BoardState& state, const KingForceCounts& counts);
+StageValues attackForceTerm(const KingForceCounts& counts);
+StageValues defenceForceTerm(const KingForceCounts& counts);
+
+}  // namespace vek

@@ -1,0 +1,7 @@
+#include "eval/silver_forks.h"
+
+namespace vek {
+
+StageValuesPair silverForkValue(const BoardState&) { return {}; }
+
+}  // namespace vek

@@ -1,0 +1,92 @@
+#include "search/search_poll.h"
+
+#include <iostream>
+#include <string>
+
+#include "search/clock.h"
+#include "search/input_poll.h"
+#include "search/search_flags.h"
+
+namespace vek {
+
+PollState pollState;
+
+void startSearchClock(const GoLimits& limits, int gamePly, const TimeOptions& options) {
+    SearchFlags& flags = searchFlags;
+    flags.printInfoNow = false;
+    flags.failLow = false;
+    flags.quit = false;
+    flags.stop = false;
+    flags.stopOnPonderhit = false;
+    flags.firstRootMove = false;
+    flags.ponder = limits.ponder != 0;
+    pollState.counter = 0;
+    pollState.lastProgressTime = 0;
+    searchStartTime = nowMilliseconds();
+    searchLimits = limits;
+    planTimeBudget(timeBudget, limits, gamePly, options);
+    pollState.interval = limits.nodes >= 1 && limits.nodes <= 999 ? limits.nodes : 1000;
+}
+
+void checkInputAndLimits(const SearchPosition& position) {
+    SearchFlags& flags = searchFlags;
+    if (!flags.stop && inputWaiting()) {
+        std::string line;
+        const bool read = readInputLine(line);
+        const PolledLine polled = read ? readPolledLine(line) : PolledLine{PolledCommand::QUIT, {}};
+        switch (polled.command) {
+            case PolledCommand::QUIT:
+                flags.stop = true;
+                flags.quit = true;
+                flags.ponder = false;
+                return;
+            case PolledCommand::ECHO: std::cout << polled.echoText << std::endl; break;
+            case PolledCommand::STOP:
+            case PolledCommand::GAMEOVER:
+                flags.ponder = false;
+                flags.stop = true;
+                break;
+            case PolledCommand::PONDERHIT:
+                flags.ponder = false;
+                if (flags.stopOnPonderhit) flags.stop = true;
+                break;
+            case PolledCommand::NONE: break;
+        }
+    }
+
+    const int64_t elapsed = nowMilliseconds() - searchStartTime;
+    int64_t& last = pollState.lastProgressTime;
+    if (elapsed < 1000 || elapsed < last) {
+        last = 0;
+    } else if (elapsed - last > 999) {
+        last = elapsed;
+        flags.printInfoNow = true;
+    }
+
+    if (flags.ponder) return;
+    const GoLimits& limits = searchLimits;
+    const TimeBudget& budget = timeBudget;
+    const bool clockOver = (flags.firstRootMove && !flags.failLow && elapsed > budget.optimum + budget.extra) ||
+                           elapsed > budget.maximum;
+    const bool clockRules = limits.moveTime <= 0 && limits.depth <= 0 && limits.nodes <= 0 && !limits.infinite;
+    if ((clockOver && clockRules) || (limits.moveTime > 0 && elapsed >= moveTimeDeadline(limits.moveTime)) ||
+        (limits.nodes > 0 && position.nodes >= uint64_t(limits.nodes)))
+        flags.stop = true;
+}
+
+void awaitStopCommand() {
+    for (std::string line; readInputLine(line);) {
+        const PolledLine polled = readPolledLine(line);
+        switch (polled.command) {
+            case PolledCommand::STOP:
+            case PolledCommand::PONDERHIT:
+            case PolledCommand::GAMEOVER: return;
+            case PolledCommand::QUIT: searchFlags.quit = true; return;
+            case PolledCommand::ECHO: std::cout << polled.echoText << std::endl; break;
+            case PolledCommand::NONE: break;
+        }
+    }
+    searchFlags.quit = true;
+}
+
+}  // namespace vek
