@@ -26,9 +26,6 @@ std::vector<std::string_view> splitWords(std::string_view text) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The pieces of each basic kind that exist, by kind - 8.
-constexpr int PIECES_OF_KIND[8] = {2, 4, 18, 4, 4, 4, 2, 2};
-
 void parseHand(std::string_view hand, SimpleState& state) {
     if (hand == "-") return;
     if (hand.empty()) throw usi::ParseError(std::string(hand));
@@ -39,8 +36,8 @@ void parseHand(std::string_view hand, SimpleState& state) {
             if (!counted && c == '0') throw usi::ParseError(std::string(hand));
             count = count * 10 + (c - '0');
             counted = true;
-            // No kind has more than 18 pieces; stop long numbers early.
-            if (count > 18) throw usi::ParseError(std::string(hand));
+            // No kind has more pieces than the pawns; stop long numbers early.
+            if (count > pieceCountOf(PAWN)) throw usi::ParseError(std::string(hand));
             continue;
         }
         PtypeO p;
@@ -50,7 +47,7 @@ void parseHand(std::string_view hand, SimpleState& state) {
             throw usi::ParseError(std::string(hand));
         }
         const int kind = ptypeOf(p);
-        if (kind == KING || (counted && count > PIECES_OF_KIND[kind - 8])) throw usi::ParseError(std::string(hand));
+        if (kind == KING || (counted && count > pieceCountOf(kind))) throw usi::ParseError(std::string(hand));
         for (int i = 0; i < (counted ? count : 1); ++i) state.setPiece(ownerOf(p), 0, Ptype(kind));
         count = 0;
         counted = false;

@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "board/tables.h"
-#include "eval/king_neighbourhood.h"
 
 namespace vek {
 
@@ -28,8 +27,8 @@ constexpr uint8_t bit(int direction) { return uint8_t(1u << direction); }
 template <Side S>
 StageValues kingEscapeValue(const BoardState& st) {
     const int king = st.kingSquare(S);
-    const uint8_t escapes = kingEscapes(st.kingNeighbourhood[sideIndex(S)]);
-    const uint8_t empty = emptyNeighbours(st.kingNeighbourhood[sideIndex(S)]);
+    const uint32_t escapes = st.kingNeighbours(S, NEIGHBOUR_ESCAPE);
+    const uint32_t empty = st.kingNeighbours(S, NEIGHBOUR_EMPTY);
     const int file = fileOf(king);
     StageValues v{};
 

@@ -13,7 +13,7 @@ KingForceCounts kingForceCounts(const NewProgress& progress, const BoardState& s
     const PieceSet blackArea = progress.kingAreaEffects[0] & ALL_PIECES_MASK;
     const PieceSet whiteArea = progress.kingAreaEffects[1] & ALL_PIECES_MASK;
     const PieceSet black = state.onBoard[0], white = state.onBoard[1];
-    auto count = [](PieceSet set) { return std::min(std::popcount(set), 16); };
+    auto count = [](PieceSet set) { return std::min(bitCount(set), 16); };
     KingForceCounts k;
     k.attackOnWhiteArea = std::min(progress.kingAreaAttackSum[1], 127);
     k.attackOnBlackArea = std::min(progress.kingAreaAttackSum[0], 127);

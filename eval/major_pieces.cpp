@@ -146,7 +146,7 @@ StageValues rookTargetValue(const BoardState& st) {
         const int end = rayEnd(st, rook, ownerSlot<S>(U / 2));
         const Piece target = st.board[end];
         if (!holdsPieceOf<O>(target) || st.countOf(O, end) != 1) return {};
-        const int defenderNumber = std::countr_zero(effectPieces(st.effects[end]) & st.onBoard[sideIndex(O)]);
+        const int defenderNumber = lowestBit(effectPieces(st.effects[end]) & st.onBoard[sideIndex(O)]);
         const Piece defender = st.pieces[defenderNumber];
         const int t = target.ptype();
         StageValues v = rookTargetDefenderTable[16 * t + defender.ptype()];

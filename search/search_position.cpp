@@ -1,5 +1,6 @@
 #include "search/search_position.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "board/make_move.h"
@@ -42,6 +43,7 @@ void SearchPosition::pushRecord(Move move, StateRecord& record) {
     std::memcpy(record.savedChecks, consecutiveChecks, sizeof consecutiveChecks);
     currentRecord = &record;
 
+    assert(record.keyCount < KEY_HISTORY_SIZE && "key history full");
     keyHistory[record.keyCount] = old.key;
     record.keyCount += 1;
     record.pliesSinceNull += 1;
@@ -93,6 +95,7 @@ void SearchPosition::makeSearchMove(Move move, StateRecord& record, BoardState& 
     }
     if (!eval) return;
     OpenMidEndingEval* child = eval + 1;
+    assert(child < evalEnd && "evaluation stack full");
     *child = *eval;
     child->progressLink = eval;
     child->sideToMove = opponent(child->sideToMove);

@@ -21,6 +21,7 @@
 #include "eval/update_eval.h"
 #include "support/board_fixtures.h"
 #include "support/reference_rules.h"
+#include "support/state_compare.h"
 
 namespace evaltest {
 
@@ -154,6 +155,7 @@ void makeMoveWithEvaluation(const BoardState& parent, const OpenMidEndingEval& p
     child = parent;
     child.previousState = const_cast<BoardState*>(&parent);  // the search links its own mutable boards
     makeMove(child, move);
+    fixtures::expectConsistentInDebug(child);
     childEval = parentEval;
     childEval.progressLink = &parentEval;
     childEval.sideToMove = opponent(childEval.sideToMove);
