@@ -1,7 +1,6 @@
 #include "eval/progress.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 #include <iterator>
 
@@ -173,7 +172,7 @@ void updateKingArea(NewProgress& p, const BoardState& st, const BoardState& befo
 template <Side S>
 int32_t kingDangerTerm(const BoardState& st, PieceSet areaAttackers) {
     const PieceSet strong = areaAttackers | (st.hand[sideIndex(opponent(S))] & STRONG_NUMBERS);
-    auto count = [&](PieceSet set) { return std::popcount(strong & set); };
+    auto count = [&](PieceSet set) { return bitCount(strong & set); };
     const int promotedMinors = count(st.promoted & ~(PTYPE_PIECE_MASK[BISHOP] | PTYPE_PIECE_MASK[ROOK]));
     const int code = std::min(promotedMinors, 4) + 5 * count(PTYPE_PIECE_MASK[SILVER] & ~st.promoted) +
                      25 * count(PTYPE_PIECE_MASK[GOLD]) + 125 * count(PTYPE_PIECE_MASK[BISHOP]) +
