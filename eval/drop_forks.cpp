@@ -9,19 +9,7 @@ namespace vek {
 
 StageValuesPair dropForkTable[DROP_FORK_TABLE_SIZE];
 
-void setUpDropForkTable(const Weights& w) {
-    constexpr int ENTRIES = 2 * DROP_FORK_TABLE_SIZE;
-    // A short vector reads as zeros, as a block cut short by the end of the data.
-    auto weight = [&w](int i) { return uint32_t(i) < w.dimension ? int32_t(w[i]) : 0; };
-    for (int i = 0; i < ENTRIES; ++i) {
-        StageValuesPair& pair = dropForkTable[i / 2];
-        StageValues& v = i % 2 ? pair.second : pair.first;
-        for (int s = 0; s < STAGE_COUNT; ++s) v.stages[s] = weight(ENTRIES * s + i);
-    }
-    for (int h = 0; h < 2; ++h)
-        for (int a = 0; a < 16; ++a)
-            for (int b = a + 1; b < 16; ++b) dropForkTable[256 * h + 16 * b + a] = dropForkTable[256 * h + 16 * a + b];
-}
+void setUpDropForkTable(const Weights& w) { setUpKindPairTable(w, dropForkTable); }
 
 void clearDropForkTable() { std::fill(std::begin(dropForkTable), std::end(dropForkTable), StageValuesPair{}); }
 

@@ -4,10 +4,12 @@
 #include <iterator>
 
 #include "eval/drop_forks.h"
+#include "eval/king_area.h"
 #include "eval/king_escape.h"
+#include "eval/king_threats.h"
 #include "eval/major_pieces.h"
 #include "eval/neighbour_pairs.h"
-#include "eval/progress.h"
+#include "eval/progress_tables.h"
 
 namespace vek {
 
@@ -17,6 +19,7 @@ StageValues pieceRankValues[144];
 StageValues pawnShortageValue;
 StageValues bishopDropTargetValues[32];
 StageValues attackForceValues[2601];
+StageValues attackForceWeights[289];
 StageValues defenceForceValues[KING_FORCE_TABLE_SIZE];
 int32_t kingAttackTable[KING_FORCE_TABLE_SIZE];
 
@@ -34,10 +37,25 @@ void clearEvaluationTables() {
     pawnShortageValue = {};
     clear(bishopDropTargetValues);
     clear(attackForceValues);
+    clear(attackForceWeights);
     clear(defenceForceValues);
     clear(kingAttackTable);
+    clearProgressTables();
+    clear(threatPairValues);
+    clear(zoneControlFirstValues);
+    clear(zoneControlMoreValues);
+    clear(kingAreaEffectTable);
+    clear(kingAreaEffectFileTable);
+    clear(kingAreaEffectRankTable);
+    clear(kingAreaEffectRankBase);
+    clear(effectClassTable);
+    clear(kingReachTable);
+    clear(kingReachRookTable);
+    clear(kingReachBishopTable);
+    clear(kingReachBothTable);
+    clear(kingMobilityTable);
+    clear(knightForkTable);
     clearMajorPieceTables();
-    progressMax = 0;
     clearNeighbourPairTables();
     clearKingEscapeTables();
     clearDropForkTable();

@@ -35,6 +35,13 @@ namespace {
 constexpr int forceIndex(int effectSum, int pieces, int kingRank) { return effectSum + 128 * (pieces + 17 * kingRank); }
 }  // namespace
 
+void setUpAttackForceValues(const Weights& weights) {
+    for (int j = 0; j < 2601; ++j) attackForceValues[j] = stageValuesAt(weights, 2601, j);
+    for (int p = 0; p < 17; ++p)
+        for (int n = 0; n < 17; ++n)
+            for (int r = 0; r < 9; ++r) attackForceValues[9 * (n + 17 * p) + r] += attackForceWeights[n + 17 * p];
+}
+
 int32_t kingAttackValueOf(const BoardState& state, const KingForceCounts& k) {
     return campFormationValue(state) + advancedKingValue<BLACK>(state) + advancedKingValue<WHITE>(state) +
            kingAttackTable[forceIndex(k.attackOnWhiteArea, k.blackAttackers, k.whiteKingRank)] -

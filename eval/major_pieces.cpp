@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/tables.h"
+#include "eval/cheapest_attacker.h"
 #include "eval/feature_squares.h"
 
 namespace vek {
@@ -47,9 +48,6 @@ using SideTag = std::integral_constant<Side, S>;
 constexpr PieceSet ROOKS = PTYPE_PIECE_MASK[ROOK];
 constexpr PieceSet BISHOPS = PTYPE_PIECE_MASK[BISHOP];
 constexpr int ROOK_A = FIRST_PIECE_NUMBER[ROOK], BISHOP_A = FIRST_PIECE_NUMBER[BISHOP];
-
-// Cheapest first: the order in which pieces are given up to take on a square.
-constexpr int ATTACKER_ORDER[16] = {0, 0, 2, 4, 6, 8, 12, 14, 15, 10, 1, 3, 5, 7, 11, 13};
 
 // Read off the kind: a rook missing from the game (an edge word) is not promoted.
 constexpr bool isPromotedMajor(Piece p) { return p.ptype() == PROOK || p.ptype() == PBISHOP; }
@@ -104,24 +102,9 @@ int rayEnd(const BoardState& st, Piece p, int slot) { return st.longRayEnd[p.num
 int lineDirection(int from, int to) { return LONG_DIRECTION_BY_XY[xyIndexOf(from, to)]; }
 constexpr bool isDiagonal(int direction) { return (direction & 1) == 0; }
 
-// The Ptype of the cheapest of the pieces, the lowest number on a tie; EMPTY when there is none.
-Ptype cheapestAttacker(const BoardState& st, PieceSet pieces) {
-    Ptype best = EMPTY;
-    forEachPiece(pieces, [&](int n) {
-        const Ptype t = st.pieces[n].ptype();
-        if (best == EMPTY || ATTACKER_ORDER[t] < ATTACKER_ORDER[best]) best = t;
-    });
-    return best;
-}
-
-// A vector of 4 count weights read as count StageValues stored stage by stage.
-StageValues stageEntry(const Weights& w, int count, int i) {
-    return {{w[i], w[count + i], w[2 * count + i], w[3 * count + i]}};
-}
-
 std::vector<StageValues> stageEntries(const Weights& w, int count) {
     std::vector<StageValues> entries(count);
-    for (int i = 0; i < count; ++i) entries[i] = stageEntry(w, count, i);
+    for (int i = 0; i < count; ++i) entries[i] = stageValuesAt(w, count, i);
     return entries;
 }
 
@@ -442,7 +425,7 @@ StageValues bishopReachValue(const BoardState& st) {
 void setUpBishopFrontKingTable(const Weights& weights) {
     constexpr int CELLS = 153;
     for (int i = 0; i < 4896; ++i)
-        bishopFrontKingTable[i] = stageEntry(weights, 4896, i) + bishopFrontRowBase[i / CELLS];
+        bishopFrontKingTable[i] = stageValuesAt(weights, 4896, i) + bishopFrontRowBase[i / CELLS];
     // WHITE reads an empty front square as row 0 and the edge as row 17.
     std::copy_n(&bishopFrontKingTable[16 * CELLS], CELLS, &bishopFrontKingTable[0]);
     std::copy_n(&bishopFrontKingTable[1 * CELLS], CELLS, &bishopFrontKingTable[17 * CELLS]);
