@@ -225,13 +225,17 @@ TEST(Program, GoMate) {
     EXPECT_EQ(session.ask("go btime 100 mate 4"), (Lines{"checkmate G*5b"}));
     session.ask("position startpos");
     EXPECT_EQ(session.ask("go mate 99999999999999999999"), (Lines{"checkmate timeout"}));
+    // A deep request answers a short mate without searching the long lines first.
+    session.ask("position sfen k8/9/9/2N6/9/9/9/1K7/9 b RG 1");
+    EXPECT_EQ(session.ask("go mate 20"), (Lines{"checkmate G*8b"}));
 }
 
-// A long solve reads its input: "stop" ends it at once, "quit" ends the program.
+// A long solve reads its input by the first word of each line: "stop" ends
+// it at once, "quit" ends the program.
 TEST(Program, GoMateStopsAndQuits) {
-    for (const char* command : {"stop", "quit"}) {
+    for (const char* command : {"stop", "stop ", " stop", "stop now", "quit"}) {
         Session session;
-        session.ask("position sfen 4k4/9/9/9/9/9/9/9/4K4 b RBGSNLP 1");
+        session.ask("position sfen 4k4/9/9/9/9/9/9/9/4K4 b RB 1");  // no mate by checks
         session.writeLine("go mate 41");
         session.writeLine("echo still solving");
         EXPECT_EQ(session.readLine(), "still solving");
@@ -240,7 +244,7 @@ TEST(Program, GoMateStopsAndQuits) {
         session.writeLine(command);
         EXPECT_EQ(session.readLine(std::chrono::seconds(5)), "checkmate timeout") << command;
         EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(3)) << command;
-        if (std::string(command) == "stop") {
+        if (std::string(command) != "quit") {
             EXPECT_EQ(session.ask("echo alive"), (Lines{"alive"}));
         } else {
             EXPECT_TRUE(session.readAll().empty());
