@@ -185,4 +185,13 @@ void makeMove(BoardState& st, Move m) {
     st.sideToMove = opponent(side);
 }
 
+void makeMoveOrPass(BoardState& st, Move m) {
+    if (m.word & 0xffff) {
+        makeMove(st, m);
+    } else {
+        clearChangeSets(st);
+        st.sideToMove = opponent(st.sideToMove);
+    }
+}
+
 }  // namespace vek

@@ -188,4 +188,10 @@ bool isLegalMove(const BoardState& st, Move m) {
     return !(m.isDrop() && m.kindAfterMove() == PAWN && isMatingPawnDrop(after, m.to()));
 }
 
+bool isPlayableMove(const BoardState& st, Move m) {
+    if ((m.word & 0xffff) == 0)
+        return m == movePass(st.sideToMove) && st.countOf(opponent(st.sideToMove), st.kingSquare(st.sideToMove)) == 0;
+    return (m.word & 0xff) != 0 && isLegalMove(st, m);
+}
+
 }  // namespace vek
