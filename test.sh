@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures, builds and runs every test from scratch in one preset
-# (release by default; "sanitize" for the AddressSanitizer + UBSan build;
+# (release by default, tuned for this machine; "sanitize" for the
+# AddressSanitizer + UBSan build; "debug" for the same with assertions on;
 # "armeabi" or "armeabi-v7a" for an ARM cross build tested under qemu-arm).
 set -euo pipefail
 cd "$(dirname "$0")"

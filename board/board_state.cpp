@@ -18,7 +18,7 @@ BoardState::BoardState(const SimpleState& position) : SimpleState(position) {
 void checkHandsAndPawnFiles(SimpleState& st) {
     for (int si = 0; si < 2; ++si)
         for (Ptype p : HAND_PTYPE_ORDER)
-            st.handCount[si][p - 8] = uint8_t(std::popcount(st.hand[si] & PTYPE_PIECE_MASK[p]));
+            st.handCount[si][p - 8] = uint8_t(bitCount(st.hand[si] & PTYPE_PIECE_MASK[p]));
     std::memset(st.pawnSquare, 0, sizeof st.pawnSquare);
     for (int n = FIRST_PIECE_NUMBER[PAWN]; n < END_PIECE_NUMBER[PAWN]; ++n) {
         const Piece p = st.pieces[n];

@@ -11,15 +11,34 @@
 
 namespace vek {
 
-// Per king, byte k bit c describes the neighbour in direction c of the king
-// owner's own frame (edge cells set nothing):
-//   0 empty, attacked and not defended
-//   1 not attacked and not holding an own piece (a square the king can step to)
-//   2 empty or holding an opponent piece
-//   3 attacked, not defended, and empty or holding an own piece
-//   4 empty
-//   5 attacked and not holding an opponent piece
+// Per king, one byte per fact below; bit c of a byte describes the neighbour
+// in direction c of the king owner's own frame (edge cells set nothing).
+// "Attacked" and "defended" mean reached by the opponent and by the owner.
 using KingNeighbourhoodInfo = uint64_t;
+
+enum KingNeighbourFact : uint8_t {
+    NEIGHBOUR_EMPTY_UNDEFENDED = 0,  // empty, attacked and not defended
+    NEIGHBOUR_ESCAPE = 1,            // a square the king can step to
+    NEIGHBOUR_NOT_OWN = 2,           // empty or holding an opponent piece
+    NEIGHBOUR_UNDEFENDED = 3,        // attacked, not defended, empty or holding an own piece
+    NEIGHBOUR_EMPTY = 4,             // empty
+    NEIGHBOUR_ATTACKED = 5,          // attacked, empty or holding an own piece
+};
+
+// The byte of one fact: bit c for the neighbour in direction c.
+constexpr uint32_t neighbourFacts(KingNeighbourhoodInfo info, KingNeighbourFact fact) {
+    return uint32_t(info >> (8 * fact)) & 0xff;
+}
+constexpr KingNeighbourhoodInfo neighbourFactBit(KingNeighbourFact fact, int c) {
+    return KingNeighbourhoodInfo(1) << (8 * fact + c);
+}
+template <typename... Facts>
+constexpr KingNeighbourhoodInfo neighbourFactBits(int c, Facts... facts) {
+    return (neighbourFactBit(facts, c) | ...);
+}
+constexpr bool hasNeighbourFact(KingNeighbourhoodInfo info, KingNeighbourFact fact, int c) {
+    return (info & neighbourFactBit(fact, c)) != 0;
+}
 
 inline constexpr uint8_t NO_LONG_SOURCE = 0x80;
 
@@ -32,7 +51,7 @@ public:
     uint64_t changedEffects = 0;  // SquareEffect layout: pieces whose effects changed
     PieceSet effectedPieces[2] = {};   // pieces standing on squares the side reaches
     PieceSet effectedChanged[2] = {};  // pieces whose membership above may have changed
-    uint8_t longRayEnd[8][4] = {};     // long piece - 32, absolute direction / 2
+    uint8_t longRayEnd[LONG_PIECE_COUNT][4] = {};  // read through rayEnd
     uint8_t longSource[PIECE_COUNT][8];  // long piece whose ray in direction d stops here
     SquareSet occupied;
     PieceSet onBoard[2] = {};
@@ -47,6 +66,17 @@ public:
     SquareEffect effectAt(int square) const { return effects[square]; }
     int countOf(Side side, int square) const { return effectCount(effects[square], side); }
     bool hasKing(Side side) const { return isOnBoard(kingSquare(side)); }
+
+    // The first non-empty cell that long piece n's ray in absolute one-step
+    // direction d meets. A piece slides either diagonally or orthogonally,
+    // never both, so directions 2k and 2k + 1 share slot k.
+    uint8_t& rayEnd(int n, int d) { return longRayEnd[n - FIRST_LONG_PIECE][d / 2]; }
+    int rayEnd(int n, int d) const { return longRayEnd[n - FIRST_LONG_PIECE][d / 2]; }
+
+    // One fact about the neighbours of the side's king.
+    uint32_t kingNeighbours(Side side, KingNeighbourFact fact) const {
+        return neighbourFacts(kingNeighbourhood[sideIndex(side)], fact);
+    }
 };
 
 // Builds every derived field from the plain position. Throws DoublePawnError

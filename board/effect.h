@@ -18,10 +18,10 @@ inline constexpr SquareEffect EFFECT_PIECE_BITS = 0x000000ffffffffffull;
 inline constexpr SquareEffect EFFECT_LONG_BITS = 0x0000ff0000000000ull;
 
 constexpr SquareEffect countBit(Side owner) { return owner == BLACK ? 1ull << 48 : 1ull << 56; }
+// The long-effect bit of long piece n.
+constexpr SquareEffect longEffectBit(int n) { return 1ull << (n + 8); }
 constexpr SquareEffect shortDelta(Side owner, int n) { return (1ull << n) + countBit(owner); }
-constexpr SquareEffect longDelta(Side owner, int n) {
-    return shortDelta(owner, n) + (1ull << (n + 8));
-}
+constexpr SquareEffect longDelta(Side owner, int n) { return shortDelta(owner, n) + longEffectBit(n); }
 
 constexpr int effectCount(SquareEffect e, Side side) {
     return side == BLACK ? int((e >> 48) & 0xff) : int(e >> 56);

@@ -1,8 +1,6 @@
 #include "board/effect_update.h"
 
-#include <algorithm>
 #include <bit>
-#include <cstdlib>
 #include <utility>
 
 #include "board/tables.h"
@@ -18,57 +16,57 @@ constexpr uint32_t shortDirections(int ptype) { return PTYPE_DIRECTION_MASK[ptyp
 // frame): a WHITE piece's own direction d travels in d ^ 4.
 template <Side S>
 constexpr uint32_t absoluteLongDirections(int ptype) {
-    const uint32_t own = (PTYPE_DIRECTION_MASK[ptype] >> 16) & 0xff;
+    const uint32_t own = (PTYPE_DIRECTION_MASK[ptype] & LONG_DIRECTION_BITS) >> LONG_UL;
     return S == BLACK ? own : ((own << 4) | (own >> 4)) & 0xff;
 }
 
-template <Side S>
-constexpr int shortTarget(int square, int d) {
-    return S == BLACK ? square + DIRECTION_OFFSETS[d] : square - DIRECTION_OFFSETS[d];
-}
-
-inline int stepsBetween(int from, int to) {
-    return std::max(std::abs(fileOf(to) - fileOf(from)), std::abs(rankOf(to) - rankOf(from)));
-}
-
-// Lays piece n's ray from `from` (excluded) in direction d over the empty
-// squares up to the first piece or edge cell, which becomes the ray's end.
-inline void projectRay(BoardState& st, Side owner, int n, int from, int step, int d) {
-    const int si = sideIndex(owner);
-    const SquareEffect ld = longDelta(owner, n);
-    int t = from + step;
-    for (; st.board[t].isEmpty(); t += step) {
-        st.effects[t] += ld;
-        st.changedSquares |= SINGLE_SQUARE_SET[t];
-    }
-    st.longRayEnd[n - FIRST_LONG_PIECE][d / 2] = uint8_t(t);
-    const Piece w = st.board[t];
-    if (!w.isPiece()) return;
-    st.effects[t] += ld;
+// One effect of a piece of the owner added to (Sign +1) or taken off (-1)
+// the record of the cell, which must not be an edge cell.
+template <int Sign>
+inline void shiftEffect(BoardState& st, int t, SquareEffect delta) {
+    if constexpr (Sign > 0)
+        st.effects[t] += delta;
+    else
+        st.effects[t] -= delta;
     st.changedSquares |= SINGLE_SQUARE_SET[t];
-    st.longSource[w.number()][d] = uint8_t(n);
-    st.effectedPieces[si] |= pieceBit(w.number());
-    st.effectedChanged[si] |= pieceBit(w.number());
 }
 
-// Takes piece n's ray off the squares after `from` up to its stored end; the
-// piece at the end, if any, loses it too (an edge cell has no record).
-inline void withdrawRay(BoardState& st, Side owner, int n, int from, int step, int d) {
+// The piece standing on a cell whose record the owner's effect just entered
+// or left: it is (still) in effectedPieces[owner] exactly while reached.
+template <int Sign>
+inline void settleTarget(BoardState& st, Side owner, int t, Piece w) {
     const int si = sideIndex(owner);
+    const PieceSet bit = pieceBit(w.number());
+    st.effectedChanged[si] |= bit;
+    if constexpr (Sign > 0)
+        st.effectedPieces[si] |= bit;
+    else if (effectCount(st.effects[t], owner) == 0)
+        st.effectedPieces[si] &= ~bit;
+}
+
+// Adds (Sign +1) or takes off (-1) piece n's ray after `from` in absolute
+// direction d. Laying it runs over the empty squares up to the first piece or
+// edge cell, which becomes the ray's end; taking it off runs up to the stored
+// end. A piece at the end gains or loses the effect too (an edge cell has no
+// record), and its longSource entry follows.
+template <int Sign>
+inline void shiftRay(BoardState& st, Side owner, int n, int from, int step, int d) {
     const SquareEffect ld = longDelta(owner, n);
-    const int end = st.longRayEnd[n - FIRST_LONG_PIECE][d / 2];
     int t = from + step;
-    for (int i = stepsBetween(from, end); i > 1; --i, t += step) {
-        st.effects[t] -= ld;
-        st.changedSquares |= SINGLE_SQUARE_SET[t];
+    int end;
+    if constexpr (Sign > 0) {
+        for (; st.board[t].isEmpty(); t += step) shiftEffect<Sign>(st, t, ld);
+        end = t;
+        st.rayEnd(n, d) = uint8_t(end);
+    } else {
+        end = st.rayEnd(n, d);
+        for (int i = squareDistance(from, end); i > 1; --i, t += step) shiftEffect<Sign>(st, t, ld);
     }
     const Piece w = st.board[end];
     if (!w.isPiece()) return;
-    st.effects[end] -= ld;
-    st.changedSquares |= SINGLE_SQUARE_SET[end];
-    st.longSource[w.number()][d] = NO_LONG_SOURCE;
-    st.effectedChanged[si] |= pieceBit(w.number());
-    if (effectCount(st.effects[end], owner) == 0) st.effectedPieces[si] &= ~pieceBit(w.number());
+    shiftEffect<Sign>(st, end, ld);
+    st.longSource[w.number()][d] = Sign > 0 ? uint8_t(n) : NO_LONG_SOURCE;
+    settleTarget<Sign>(st, owner, end, w);
 }
 
 // The unit step and direction code of the ray from a long piece to a square it reaches.
@@ -77,57 +75,39 @@ inline std::pair<int, int> rayTowards(int from, int to) {
     return {UNIT_STEP_BY_DIFFERENCE[i], DIRECTION_BY_DIFFERENCE[i]};
 }
 
+// All effects of piece n of side S and the kind on square q, added (Sign +1)
+// or taken off (-1).
+template <Side S, int Sign>
+void shiftPieceEffects(BoardState& st, int ptype, int q, int n) {
+    const bool isLong = isLongPtype(ptype);
+    st.changedEffects |= pieceBit(n) | countBit(S) | (isLong ? longEffectBit(n) : 0);
+
+    const SquareEffect sd = shortDelta(S, n);
+    for (uint32_t dirs = shortDirections(ptype); dirs; dirs &= dirs - 1) {
+        const int t = q + sideOffset(S, std::countr_zero(dirs));
+        const Piece w = st.board[t];
+        if (w.isEdge()) continue;
+        shiftEffect<Sign>(st, t, sd);
+        if (w.isPiece()) settleTarget<Sign>(st, S, t, w);
+    }
+    if (!isLong) return;
+    for (uint32_t dirs = absoluteLongDirections<S>(ptype); dirs; dirs &= dirs - 1) {
+        const int d = std::countr_zero(dirs);
+        shiftRay<Sign>(st, S, n, q, DIRECTION_OFFSETS[d], d);
+        if constexpr (Sign < 0) st.rayEnd(n, d) = 0;
+    }
+}
+
 }  // namespace
 
 template <Side S>
 void addPieceEffects(BoardState& st, int ptype, int q, int n) {
-    constexpr int si = sideIndex(S);
-    const bool isLong = isLongPtype(ptype);
-    st.changedEffects |= pieceBit(n) | countBit(S) | (isLong ? 1ull << (n + 8) : 0);
-
-    const SquareEffect sd = shortDelta(S, n);
-    for (uint32_t dirs = shortDirections(ptype); dirs; dirs &= dirs - 1) {
-        const int t = shortTarget<S>(q, std::countr_zero(dirs));
-        const Piece w = st.board[t];
-        if (w.isEdge()) continue;
-        st.effects[t] += sd;
-        st.changedSquares |= SINGLE_SQUARE_SET[t];
-        if (w.isPiece()) {
-            st.effectedPieces[si] |= pieceBit(w.number());
-            st.effectedChanged[si] |= pieceBit(w.number());
-        }
-    }
-    if (!isLong) return;
-    for (uint32_t dirs = absoluteLongDirections<S>(ptype); dirs; dirs &= dirs - 1) {
-        const int d = std::countr_zero(dirs);
-        projectRay(st, S, n, q, DIRECTION_OFFSETS[d], d);
-    }
+    shiftPieceEffects<S, +1>(st, ptype, q, n);
 }
 
 template <Side S>
 void removePieceEffects(BoardState& st, int ptype, int q, int n) {
-    constexpr int si = sideIndex(S);
-    const bool isLong = isLongPtype(ptype);
-    st.changedEffects |= pieceBit(n) | countBit(S) | (isLong ? 1ull << (n + 8) : 0);
-
-    const SquareEffect sd = shortDelta(S, n);
-    for (uint32_t dirs = shortDirections(ptype); dirs; dirs &= dirs - 1) {
-        const int t = shortTarget<S>(q, std::countr_zero(dirs));
-        const Piece w = st.board[t];
-        if (w.isEdge()) continue;
-        st.effects[t] -= sd;
-        st.changedSquares |= SINGLE_SQUARE_SET[t];
-        if (!w.isPiece()) continue;
-        // A piece on a square the side no longer reaches leaves effectedPieces.
-        st.effectedChanged[si] |= pieceBit(w.number());
-        if (effectCount(st.effects[t], S) == 0) st.effectedPieces[si] &= ~pieceBit(w.number());
-    }
-    if (!isLong) return;
-    for (uint32_t dirs = absoluteLongDirections<S>(ptype); dirs; dirs &= dirs - 1) {
-        const int d = std::countr_zero(dirs);
-        withdrawRay(st, S, n, q, DIRECTION_OFFSETS[d], d);
-        st.longRayEnd[n - FIRST_LONG_PIECE][d / 2] = 0;
-    }
+    shiftPieceEffects<S, -1>(st, ptype, q, n);
 }
 
 void cutLongEffects(BoardState& st, int q, int arriving) {
@@ -135,8 +115,8 @@ void cutLongEffects(BoardState& st, int q, int arriving) {
     forEachPiece(effectLongPieces(st.effects[q]), [&](int l) {
         const Piece slider = st.pieces[l];
         const auto [step, d] = rayTowards(slider.square(), q);
-        withdrawRay(st, slider.owner(), l, q, step, d);
-        st.longRayEnd[l - FIRST_LONG_PIECE][d / 2] = uint8_t(q);
+        shiftRay<-1>(st, slider.owner(), l, q, step, d);
+        st.rayEnd(l, d) = uint8_t(q);
         st.longSource[arriving][d] = uint8_t(l);
     });
 }
@@ -146,7 +126,7 @@ void extendLongEffects(BoardState& st, int q, int /*leaving*/) {
     forEachPiece(effectLongPieces(st.effects[q]), [&](int l) {
         const Piece slider = st.pieces[l];
         const auto [step, d] = rayTowards(slider.square(), q);
-        projectRay(st, slider.owner(), l, q, step, d);
+        shiftRay<+1>(st, slider.owner(), l, q, step, d);
     });
 }
 

@@ -1,6 +1,5 @@
 // Pins, king rays and king neighbourhoods. A side without a king on the board
 // has no pins and no rays, and its neighbourhood word is left alone.
-#include <bit>
 #include <cstring>
 
 #include "board/board_state.h"
@@ -27,46 +26,44 @@ inline bool blocksOpponentSlider(const BoardState& st, int cell, int d, Side sid
     return source != NO_LONG_SOURCE && (st.onBoard[sideIndex(opponent(side))] & pieceBit(source));
 }
 
-// The line through the king that a neighbour or a pinned piece lies on;
-// opposite directions share one code.
-inline int lineCode(int king, int square) { return DIRECTION_BY_DIFFERENCE[differenceIndex(king, square)] & ~4; }
-
 template <Side S>
 KingNeighbourhoodInfo kingNeighbourhood(const BoardState& st) {
     constexpr Side O = opponent(S);
     constexpr int si = sideIndex(S);
     const int king = st.kingSquare(S);
     const PieceSet pinned = st.pinned[si];
-    uint64_t info = 0;
-    auto set = [&info](int byte, int c) { info |= uint64_t(1) << (8 * byte + c); };
+    KingNeighbourhoodInfo info = 0;
+    auto set = [&info](int c, auto... facts) { info |= neighbourFactBits(c, facts...); };
 
     for (int c : NEIGHBOUR_SCAN_ORDER) {
-        const int e = S == BLACK ? king + DIRECTION_OFFSETS[c] : king - DIRECTION_OFFSETS[c];
+        const int e = king + sideOffset(S, c);
         const Piece w = st.board[e];
         if (w.isEdge()) continue;
         const bool empty = w.isEmpty();
         const bool own = !empty && w.owner() == S;
         if (effectCount(st.effects[e], O) == 0) {
-            if (empty) { set(1, c); set(2, c); set(4, c); }
-            else if (!own) { set(1, c); set(2, c); }
+            if (empty) set(c, NEIGHBOUR_ESCAPE, NEIGHBOUR_NOT_OWN, NEIGHBOUR_EMPTY);
+            else if (!own) set(c, NEIGHBOUR_ESCAPE, NEIGHBOUR_NOT_OWN);
             continue;
         }
         const PieceSet defenders = effectPieces(st.effects[e]) & ~KINGS_MASK & st.onBoard[si];
         bool defended = (defenders & ~pinned) != 0;
         if (!defended) {
-            const int line = lineCode(king, e);
+            const int line = lineClass(king, e);
             forEachPiece(defenders, [&](int p) {
-                if (lineCode(king, st.pieces[p].square()) == line) defended = true;
+                if (lineClass(king, st.pieces[p].square()) == line) defended = true;
             });
         }
         if (defended) {
-            if (own) set(5, c);
-            else if (empty) { set(2, c); set(4, c); set(5, c); }
-            else set(2, c);
+            if (own) set(c, NEIGHBOUR_ATTACKED);
+            else if (empty) set(c, NEIGHBOUR_NOT_OWN, NEIGHBOUR_EMPTY, NEIGHBOUR_ATTACKED);
+            else set(c, NEIGHBOUR_NOT_OWN);
         } else {
-            if (own) { set(3, c); set(5, c); }
-            else if (empty) { set(0, c); set(2, c); set(3, c); set(4, c); set(5, c); }
-            else set(2, c);
+            if (own) set(c, NEIGHBOUR_UNDEFENDED, NEIGHBOUR_ATTACKED);
+            else if (empty)
+                set(c, NEIGHBOUR_EMPTY_UNDEFENDED, NEIGHBOUR_NOT_OWN, NEIGHBOUR_UNDEFENDED, NEIGHBOUR_EMPTY,
+                    NEIGHBOUR_ATTACKED);
+            else set(c, NEIGHBOUR_NOT_OWN);
         }
     }
 
@@ -77,7 +74,7 @@ KingNeighbourhoodInfo kingNeighbourhood(const BoardState& st) {
         const int from = st.pieces[p].square();
         const int d = S == BLACK ? DIRECTION_BY_DIFFERENCE[differenceIndex(from, king)]
                                  : DIRECTION_BY_DIFFERENCE[differenceIndex(king, from)];
-        if (d < 8) info &= ~(uint64_t(1) << (8 + d));
+        if (d < 8) info &= ~neighbourFactBit(NEIGHBOUR_ESCAPE, d);
     });
     return info;
 }

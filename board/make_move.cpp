@@ -1,5 +1,6 @@
 #include "board/make_move.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "board/effect_update.h"
@@ -82,8 +83,10 @@ template <Side S>
 void drop(BoardState& st, int to, Ptype ptype) {
     constexpr int si = sideIndex(S);
     const PieceSet oldPinned[2] = {st.pinned[0], st.pinned[1]};
+    assert(isHandKind(ptype) && (st.hand[si] & PTYPE_PIECE_MASK[ptype]) && "dropping a kind not in hand");
+    assert(st.board[to].isEmpty());
     if (ptype == PAWN) st.pawnSquare[si][fileOf(to)] = uint8_t(to);
-    const int n = std::countr_zero(st.hand[si] & PTYPE_PIECE_MASK[ptype]);
+    const int n = lowestBit(st.hand[si] & PTYPE_PIECE_MASK[ptype]);
     st.pieces[n].word += to;
 
     clearChangeSets(st);
@@ -172,6 +175,7 @@ void applyCaptureMove(BoardState& st, Side side, int from, int to, Piece capture
 
 void makeMove(BoardState& st, Move m) {
     const Side side = st.sideToMove;
+    assert(m.isDrop() || (st.board[m.from()].isPiece() && st.board[m.from()].owner() == side));
     if (m.isDrop())
         applyDropMove(st, side, m.to(), m.kindAfterMove());
     else if (st.board[m.to()] == PIECE_EMPTY)
@@ -179,6 +183,15 @@ void makeMove(BoardState& st, Move m) {
     else
         applyCaptureMove(st, side, m.from(), m.to(), st.board[m.to()], m.isPromotion());
     st.sideToMove = opponent(side);
+}
+
+void makeMoveOrPass(BoardState& st, Move m) {
+    if (m.word & 0xffff) {
+        makeMove(st, m);
+    } else {
+        clearChangeSets(st);
+        st.sideToMove = opponent(st.sideToMove);
+    }
 }
 
 }  // namespace vek

@@ -11,6 +11,10 @@ namespace vek {
 // Applies the move and hands the turn to the opponent.
 void makeMove(BoardState& state, Move move);
 
+// As makeMove, and a pass (a word whose low 16 bits are zero) only hands
+// over the turn.
+void makeMoveOrPass(BoardState& state, Move move);
+
 // The three kinds of move, without the change of turn.
 void applyNonCaptureMove(BoardState& state, Side side, int from, int to, bool promote);
 void applyDropMove(BoardState& state, Side side, int to, Ptype ptype);

@@ -1,5 +1,7 @@
 #include "board/move_text.h"
 
+#include <iterator>
+
 namespace vek {
 
 namespace {
@@ -7,11 +9,8 @@ namespace {
 // Basic kind of an upper-case piece letter, or 0.
 int letterKind(unsigned char c) {
     const int i = int(c) - 'B';
-    return i >= 0 && i < 18 ? PIECE_LETTER_PTYPE[i] : 0;
+    return i >= 0 && i < int(std::size(PIECE_LETTER_PTYPE)) ? PIECE_LETTER_PTYPE[i] : 0;
 }
-
-// Kinds that can stand in a hand.
-bool isHandKind(int kind) { return kind >= GOLD; }
 
 }  // namespace
 

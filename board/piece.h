@@ -1,6 +1,7 @@
 // The 32-bit piece word and the fixed piece numbers.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "board/types.h"
@@ -36,23 +37,52 @@ constexpr Piece makePiece(Side owner, int square, int number, int ptype) {
 }
 
 inline constexpr int PIECE_COUNT = 40;
-inline constexpr int BLACK_KING_NUMBER = 30;
-inline constexpr int WHITE_KING_NUMBER = 31;
-// Pieces 32-39 are exactly those that can have long effects.
-inline constexpr int FIRST_LONG_PIECE = 32;
 
-constexpr int kingNumber(Side side) { return side == BLACK ? BLACK_KING_NUMBER : WHITE_KING_NUMBER; }
-
+// The piece-number layout: the numbers of one kind are consecutive, and
+// every constant below is derived from this table.
 inline constexpr uint8_t PIECE_KIND_BY_NUMBER[PIECE_COUNT] = {
     PAWN,   PAWN,   PAWN,   PAWN,   PAWN,   PAWN,   PAWN,   PAWN,   PAWN,   PAWN,
     PAWN,   PAWN,   PAWN,   PAWN,   PAWN,   PAWN,   PAWN,   PAWN,   KNIGHT, KNIGHT,
     KNIGHT, KNIGHT, SILVER, SILVER, SILVER, SILVER, GOLD,   GOLD,   GOLD,   GOLD,
     KING,   KING,   LANCE,  LANCE,  LANCE,  LANCE,  BISHOP, BISHOP, ROOK,   ROOK};
 
+namespace piece_layout {
+// First number of a kind (promoted or basic form), or one past its last.
+constexpr int32_t boundOf(int ptype, bool end) {
+    if (ptype <= EDGE) return 0;
+    const int basic = unpromote(ptype);
+    int first = -1, last = -1;
+    for (int n = 0; n < PIECE_COUNT; ++n)
+        if (PIECE_KIND_BY_NUMBER[n] == basic) {
+            if (first < 0) first = n;
+            last = n;
+        }
+    return end ? last + 1 : first;
+}
+constexpr std::array<int32_t, 16> bounds(bool end) {
+    std::array<int32_t, 16> t{};
+    for (int k = 0; k < 16; ++k) t[k] = boundOf(k, end);
+    return t;
+}
+}  // namespace piece_layout
+
 // First and one-past-last piece numbers of each kind, promoted and basic alike.
-inline constexpr int32_t FIRST_PIECE_NUMBER[16] = {0, 0, 0, 32, 18, 22, 36, 38,
-                                                   30, 26, 0, 32, 18, 22, 36, 38};
-inline constexpr int32_t END_PIECE_NUMBER[16] = {0, 0, 18, 36, 22, 26, 38, 40,
-                                                 32, 30, 18, 36, 22, 26, 38, 40};
+inline constexpr std::array<int32_t, 16> FIRST_PIECE_NUMBER = piece_layout::bounds(false);
+inline constexpr std::array<int32_t, 16> END_PIECE_NUMBER = piece_layout::bounds(true);
+
+// How many pieces of the kind exist.
+constexpr int pieceCountOf(int ptype) { return END_PIECE_NUMBER[ptype] - FIRST_PIECE_NUMBER[ptype]; }
+
+inline constexpr int BLACK_KING_NUMBER = FIRST_PIECE_NUMBER[KING];
+inline constexpr int WHITE_KING_NUMBER = BLACK_KING_NUMBER + 1;
+// The pieces that can have long effects (lances, bishops, rooks) come last.
+inline constexpr int FIRST_LONG_PIECE = FIRST_PIECE_NUMBER[LANCE];
+inline constexpr int LONG_PIECE_COUNT = PIECE_COUNT - FIRST_LONG_PIECE;
+
+static_assert(pieceCountOf(KING) == 2 && END_PIECE_NUMBER[KING] == FIRST_LONG_PIECE);
+static_assert(END_PIECE_NUMBER[LANCE] == FIRST_PIECE_NUMBER[BISHOP] &&
+              END_PIECE_NUMBER[BISHOP] == FIRST_PIECE_NUMBER[ROOK] && END_PIECE_NUMBER[ROOK] == PIECE_COUNT);
+
+constexpr int kingNumber(Side side) { return side == BLACK ? BLACK_KING_NUMBER : WHITE_KING_NUMBER; }
 
 }  // namespace vek

@@ -1,5 +1,6 @@
 #include "board/position_text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <ostream>
 #include <sstream>
@@ -26,9 +27,6 @@ std::vector<std::string_view> splitWords(std::string_view text) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The pieces of each basic kind that exist, by kind - 8.
-constexpr int PIECES_OF_KIND[8] = {2, 4, 18, 4, 4, 4, 2, 2};
-
 void parseHand(std::string_view hand, SimpleState& state) {
     if (hand == "-") return;
     if (hand.empty()) throw usi::ParseError(std::string(hand));
@@ -39,8 +37,8 @@ void parseHand(std::string_view hand, SimpleState& state) {
             if (!counted && c == '0') throw usi::ParseError(std::string(hand));
             count = count * 10 + (c - '0');
             counted = true;
-            // No kind has more than 18 pieces; stop long numbers early.
-            if (count > 18) throw usi::ParseError(std::string(hand));
+            // No kind has more pieces than the pawns; stop long numbers early.
+            if (count > pieceCountOf(PAWN)) throw usi::ParseError(std::string(hand));
             continue;
         }
         PtypeO p;
@@ -50,11 +48,12 @@ void parseHand(std::string_view hand, SimpleState& state) {
             throw usi::ParseError(std::string(hand));
         }
         const int kind = ptypeOf(p);
-        if (kind == KING || (counted && count > PIECES_OF_KIND[kind - 8])) throw usi::ParseError(std::string(hand));
+        if (kind == KING || (counted && count > pieceCountOf(kind))) throw usi::ParseError(std::string(hand));
         for (int i = 0; i < (counted ? count : 1); ++i) state.setPiece(ownerOf(p), 0, Ptype(kind));
         count = 0;
         counted = false;
     }
+    if (counted) throw usi::ParseError("usi: hand count without a piece: " + std::string(hand));
 }
 
 // The position rules every set-up text must meet besides its notation.
@@ -101,10 +100,15 @@ void parseUsiBoard(std::string_view text, SimpleState& state) {
         }
         if (file < 0 || file > 9 || rank > 9) fail();
     }
+    if (file != 0 || rank != 9)
+        throw usi::ParseError("usi: the board must cover nine ranks of nine squares: " + std::string(text));
 }
 
-void parseUsiPosition(std::string_view text, BoardState& state, std::vector<Move>& moves) {
-    moves.clear();
+namespace {
+
+// The one reader of position text: `before` gets the position, `after` the
+// position after the moves, each move checked on the way.
+void readPosition(std::string_view text, BoardState& before, BoardState& after, std::vector<Move>& moves) {
     std::vector<std::string_view> words = splitWords(text);
     size_t i = 0;
     if (i < words.size() && words[i] == "position") ++i;
@@ -114,50 +118,59 @@ void parseUsiPosition(std::string_view text, BoardState& state, std::vector<Move
         words.insert(words.begin() + i, "sfen");
         words.insert(words.begin() + i + 1, start.begin(), start.end());
     }
-    const auto next = [&]() -> std::string_view { return i < words.size() ? words[i++] : std::string_view(); };
-
-    const std::string_view sfen = next();
+    const std::string_view sfen = i < words.size() ? words[i++] : std::string_view();
     if (sfen != "sfen") throw usi::ParseError("sfen not found " + std::string(sfen));
+
+    // The fields run up to "moves"; the move number among them may be left out.
+    const auto movesWord = std::find(words.begin() + i, words.end(), "moves");
+    const std::vector<std::string_view> fields(words.begin() + i, movesWord);
+    const auto field = [&](size_t k, const char* name) {
+        if (k >= fields.size()) throw usi::ParseError(std::string("usi: the ") + name + " is missing");
+        return fields[k];
+    };
     BoardState scratch;
-    parseUsiBoard(next(), scratch);
-    const std::string_view turn = next();
+    parseUsiBoard(field(0, "board"), scratch);
+    const std::string_view turn = field(1, "side to move");
     if (turn == "b")
         scratch.sideToMove = BLACK;
     else if (turn == "w")
         scratch.sideToMove = WHITE;
     else
         throw usi::ParseError(" turn error " + std::string(turn));
-    parseHand(next(), scratch);
+    parseHand(field(2, "hand"), scratch);
     rebuildDerivedState(scratch);
     checkAcceptable(scratch, text);
+    if (fields.size() > 3 && fields[3].find_first_not_of("0123456789") != std::string_view::npos)
+        throw usi::ParseError("usi: the move number is not a number: " + std::string(fields[3]));
+    if (fields.size() > 4) throw usi::ParseError("moves not found " + std::string(fields[4]));
 
     std::vector<Move> played;
-    const std::string_view number = next();
-    const bool numbered = !number.empty() && number.find_first_not_of("0123456789") == std::string_view::npos;
-    if (numbered && i < words.size()) {
-        const std::string_view keyword = next();
-        if (keyword != "moves") throw usi::ParseError("moves not found " + std::string(keyword));
-        BoardState line = scratch;
-        while (i < words.size()) {
-            const std::string_view word = next();
-            const Move m = usi::strToMove(word, line);
-            played.push_back(m);
-            if ((m.word & 0xff) == 0 || !checkPlayerMove(line, m, true) || !isLegalMove(line, m))
-                throw usi::ParseError("invalid move " + std::string(word));
-            makeMove(line, m);
+    BoardState line = scratch;
+    for (auto word = movesWord == words.end() ? movesWord : movesWord + 1; word != words.end(); ++word) {
+        const Move m = usi::strToMove(*word, line);
+        if (!isPlayableMove(line, m)) {
+            if (m.word & 0xff) checkPlayerMove(line, m, true);  // prints the reason it sees
+            throw usi::ParseError("invalid move " + std::string(*word));
         }
+        played.push_back(m);
+        makeMoveOrPass(line, m);
     }
-    state = scratch;
+    before = scratch;
+    after = line;
     moves = std::move(played);
 }
 
+}  // namespace
+
+void parseUsiPosition(std::string_view text, BoardState& state, std::vector<Move>& moves) {
+    BoardState after;
+    readPosition(text, state, after, moves);
+}
+
 void readUsiPosition(std::string_view text, BoardState& state) {
-    BoardState scratch;
+    BoardState before;
     std::vector<Move> moves;
-    parseUsiPosition(text, scratch, moves);
-    rebuildDerivedState(scratch);
-    for (Move m : moves) makeMove(scratch, m);
-    state = scratch;
+    readPosition(text, before, state, moves);
 }
 
 std::string ptypeOToUsiText(PtypeO p) {

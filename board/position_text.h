@@ -20,12 +20,13 @@ inline constexpr std::string_view startPositionSfen =
 // move, hands empty). Throws usi::ParseError or PlacementError.
 void parseUsiBoard(std::string_view board, SimpleState& state);
 
-// Reads "[position] sfen <board> <side> <hand> <number> [moves ...]" or
+// Reads "[position] sfen <board> <side> <hand> [<number>] [moves ...]" or
 // "startpos [moves ...]" into the state (the position before the moves) and
 // the move list. The text is read into a scratch state first, so on any
 // error the state is left as it was. Besides the notation's own errors, a
 // position needs one king of each side on the board and the side not to move
-// out of check, and every listed move must be legal under the full rules.
+// out of check, and every listed move must be legal under the full rules or
+// a pass of a side not in check.
 void parseUsiPosition(std::string_view text, BoardState& state, std::vector<Move>& moves);
 
 // As parseUsiPosition, then plays the moves: the state is the final position.

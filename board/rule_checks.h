@@ -25,4 +25,8 @@ bool checkDropRule(const BoardState& state, Move move);
 // mover's king attacked and is not a mating pawn drop.
 bool isLegalMove(const BoardState& state, Move move);
 
+// A move the game may go on with: a legal move, or a pass of a side that is
+// not in check.
+bool isPlayableMove(const BoardState& state, Move move);
+
 }  // namespace vek

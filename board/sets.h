@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 
 #include "board/piece.h"
@@ -11,13 +12,43 @@
 
 namespace vek {
 
+// On 32-bit targets the 64-bit scan and count builtins are library calls:
+// there both work on the two 32-bit halves (ARMv7-A then scans with rbit and
+// clz, ARMv5TE with clz).
+inline constexpr bool NARROW_WORDS = sizeof(void*) < 8;
+
+// Index of the lowest set bit; 64 for 0.
+constexpr int lowestBit(uint64_t x) {
+    if constexpr (NARROW_WORDS) {
+        const uint32_t low = uint32_t(x);
+        return low ? std::countr_zero(low) : 32 + std::countr_zero(uint32_t(x >> 32));
+    } else {
+        return std::countr_zero(x);
+    }
+}
+
+constexpr int bitCount(uint64_t x) {
+    if constexpr (NARROW_WORDS) {
+        // Neither 32-bit ARM target has a population count outside NEON.
+        auto count32 = [](uint32_t v) {
+            v -= (v >> 1) & 0x55555555u;
+            v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
+            return int((((v + (v >> 4)) & 0x0f0f0f0fu) * 0x01010101u) >> 24);
+        };
+        return count32(uint32_t(x)) + count32(uint32_t(x >> 32));
+    } else {
+        return std::popcount(x);
+    }
+}
+
 using PieceSet = uint64_t;
 
 constexpr PieceSet pieceBit(int number) { return PieceSet(1) << number; }
 
 // Removes and returns the lowest piece number of a non-empty set.
 inline int popLowestPiece(PieceSet& set) {
-    int n = std::countr_zero(set);
+    assert(set != 0);
+    const int n = lowestBit(set);
     set &= set - 1;
     return n;
 }
@@ -32,16 +63,15 @@ constexpr PieceSet rangeMask(int first, int end) {
 }
 
 // The numbers of each kind, promoted and basic forms alike.
-inline constexpr PieceSet PTYPE_PIECE_MASK[16] = {
-    0, 0,
-    rangeMask(0, 18), rangeMask(32, 36), rangeMask(18, 22), rangeMask(22, 26),
-    rangeMask(36, 38), rangeMask(38, 40), rangeMask(30, 32), rangeMask(26, 30),
-    rangeMask(0, 18), rangeMask(32, 36), rangeMask(18, 22), rangeMask(22, 26),
-    rangeMask(36, 38), rangeMask(38, 40)};
+inline constexpr std::array<PieceSet, 16> PTYPE_PIECE_MASK = [] {
+    std::array<PieceSet, 16> t{};
+    for (int k = 0; k < 16; ++k) t[k] = rangeMask(FIRST_PIECE_NUMBER[k], END_PIECE_NUMBER[k]);
+    return t;
+}();
 
-inline constexpr PieceSet KINGS_MASK = rangeMask(30, 32);
-inline constexpr PieceSet ALL_PIECES_MASK = rangeMask(0, 40);
-inline constexpr PieceSet LONG_PIECES_MASK = rangeMask(32, 40);
+inline constexpr PieceSet KINGS_MASK = PTYPE_PIECE_MASK[KING];
+inline constexpr PieceSet ALL_PIECES_MASK = rangeMask(0, PIECE_COUNT);
+inline constexpr PieceSet LONG_PIECES_MASK = rangeMask(FIRST_LONG_PIECE, PIECE_COUNT);
 
 // Square index (x-1)*9 + y, 1..81; 0 for every non-board cell.
 inline constexpr std::array<uint8_t, BOARD_CELLS> SQUARE_INDEX = [] {
@@ -67,7 +97,7 @@ struct SquareSet {
 
     constexpr bool empty() const { return (low | high) == 0; }
     constexpr explicit operator bool() const { return !empty(); }
-    constexpr int count() const { return std::popcount(low) + std::popcount(high); }
+    constexpr int count() const { return bitCount(low) + bitCount(high); }
     constexpr bool testIndex(int i) const {
         return i < 64 ? (low >> i) & 1 : (high >> (i - 64)) & 1;
     }
@@ -84,12 +114,13 @@ struct SquareSet {
 
     // Removes and returns the lowest square index of a non-empty set.
     int popLowestIndex() {
+        assert(!empty());
         if (low) {
-            int i = std::countr_zero(low);
+            const int i = lowestBit(low);
             low &= low - 1;
             return i;
         }
-        int i = std::countr_zero(high);
+        const int i = lowestBit(high);
         high &= high - 1;
         return i + 64;
     }

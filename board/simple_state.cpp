@@ -31,7 +31,7 @@ void SimpleState::setPiece(Side side, int square, Ptype ptype) {
         if (!(usedPieces & pieceBit(kingNumber(side)))) number = kingNumber(side);
     } else {
         const PieceSet free = PTYPE_PIECE_MASK[ptype] & ~usedPieces;
-        if (free) number = std::countr_zero(free);
+        if (free) number = lowestBit(free);
     }
     if (number < 0) fail("maybe too many pieces");
 

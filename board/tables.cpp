@@ -44,8 +44,8 @@ void initDirectionTables() {
     for (int d = 0; d < 8; ++d) {
         const int offset = DIRECTION_OFFSETS[d];
         for (int k = 1; k <= 8; ++k) {
-            UNIT_STEP_BY_DIFFERENCE[k * offset + 136] = int8_t(offset);
-            DIRECTION_BY_DIFFERENCE[k * offset + 136] = uint8_t(d);
+            UNIT_STEP_BY_DIFFERENCE[differenceIndex(0, k * offset)] = int8_t(offset);
+            DIRECTION_BY_DIFFERENCE[differenceIndex(0, k * offset)] = uint8_t(d);
             const int xy = xyIndex(k * DIRECTION_DX[d], k * DIRECTION_DY[d]);
             UNIT_STEP_BY_XY[xy] = int16_t(offset);
             LINE_STEP_BY_XY[xy] = int16_t(offset);
@@ -58,8 +58,8 @@ void initDirectionTables() {
 void initPtypeEffectTable() {
     std::memset(PTYPE_EFFECT_TABLE, 0, sizeof PTYPE_EFFECT_TABLE);
     for (int ptype = 0; ptype < 16; ++ptype) {
-        int32_t* blackRow = PTYPE_EFFECT_TABLE[ptype + 16];
-        int32_t* whiteRow = PTYPE_EFFECT_TABLE[ptype];
+        int32_t* blackRow = PTYPE_EFFECT_TABLE[ptypeOIndex(makePtypeO(BLACK, ptype))];
+        int32_t* whiteRow = PTYPE_EFFECT_TABLE[ptypeOIndex(makePtypeO(WHITE, ptype))];
         const uint32_t mask = PTYPE_DIRECTION_MASK[ptype];
         for (int d = 0; d < DIRECTION_COUNT; ++d) {
             if (!((mask >> d) & 1)) continue;

@@ -18,6 +18,11 @@ constexpr int differenceIndex(int from, int to) { return to - from + 136; }
 extern int8_t UNIT_STEP_BY_DIFFERENCE[DIFFERENCE_ENTRIES];
 extern uint8_t DIRECTION_BY_DIFFERENCE[DIFFERENCE_ENTRIES];
 
+// Line class (as directionLineClass) of the line through two squares; two
+// squares lie on one line through a third exactly when their classes from it
+// are equal. 8 when they are not aligned.
+inline int lineClass(int from, int to) { return DIRECTION_BY_DIFFERENCE[differenceIndex(from, to)] & 0xb; }
+
 // Indexed unambiguously by file and rank difference:
 // 32 * (file of t - file of s) + (rank of t - rank of s) + 264.
 inline constexpr int XY_ENTRIES = 529;
@@ -43,10 +48,12 @@ inline constexpr struct LongDirectionTable {
     constexpr uint8_t operator[](int i) const { return entry[i]; }
 } LONG_DIRECTION_BY_XY{};
 
-// [PtypeO + 16][xy index]: 0 not reached; 1 a one-step target; 2u + 1 the first
+// [ptypeOIndex][xy index]: 0 not reached; 1 a one-step target; 2u + 1 the first
 // square of a long direction with offset u; 2u further along it (the squares
 // between must be empty).
 extern int32_t PTYPE_EFFECT_TABLE[32][XY_ENTRIES];
+
+inline int32_t ptypeEffect(int ptypeO, int xy) { return PTYPE_EFFECT_TABLE[ptypeOIndex(ptypeO)][xy]; }
 
 // The square with its file clamped to 3..7 and rank to 2..8; 0 off the board.
 extern int16_t AREA_CENTRE[BOARD_CELLS];

@@ -41,6 +41,8 @@ constexpr Ptype promote(int ptype) { return Ptype(ptype - 8); }
 constexpr Ptype unpromote(int ptype) { return Ptype(ptype | 8); }
 // A kind that can promote: basic and neither KING nor GOLD.
 constexpr bool canPromote(int ptype) { return ptype >= PAWN; }
+// A kind that can stand in a hand: basic and not KING.
+constexpr bool isHandKind(int ptype) { return ptype >= GOLD; }
 // LANCE, BISHOP, ROOK, PBISHOP and PROOK slide.
 constexpr bool isLongPtype(int ptype) {
     return ptype == LANCE || unsigned((ptype & 7) - 6) <= 1u;
@@ -52,6 +54,8 @@ const char* ptypeName(int ptype);
 enum PtypeO : int8_t {};
 
 constexpr PtypeO makePtypeO(Side owner, int ptype) { return PtypeO(ptype + 16 * owner); }
+// Tables by PtypeO have 32 rows: WHITE's kinds first, then BLACK's.
+constexpr int ptypeOIndex(int ptypeO) { return ptypeO + 16; }
 constexpr Ptype ptypeOf(int ptypeO) { return Ptype(ptypeO & 15); }
 constexpr Side ownerOf(int ptypeO) { return Side(ptypeO >> 4); }
 
@@ -71,8 +75,30 @@ constexpr bool isOnBoard(int s) {
     return ((((s & 0x77) ^ 0x12) - 0x89) & (s - 0x12) & ~0x77) == 0;
 }
 
-// Rank counted from the side's own view: 1 is the opponent's back rank.
+// A rank counted from the side's own view: 1 is the opponent's back rank,
+// 9 the side's own. The mapping is its own inverse.
 constexpr int relativeRank(Side side, int rank) { return side == BLACK ? rank : 10 - rank; }
+// The same for the rank of a board square.
+constexpr int relativeRankOf(Side side, int square) { return relativeRank(side, rankOf(square)); }
+
+// The board square on the file at the side's relative rank.
+constexpr int squareAtRelativeRank(Side side, int file, int rank) { return makeSquare(file, relativeRank(side, rank)); }
+
+// The farthest relative rank a piece of the kind may stand on: beyond it the
+// piece would have no move.
+constexpr int farthestAllowedRank(int ptype) {
+    return ptype == PAWN || ptype == LANCE ? 2 : ptype == KNIGHT ? 3 : 1;
+}
+
+// The side's three far ranks.
+constexpr bool inPromotionZone(Side side, int square) { return relativeRankOf(side, square) <= 3; }
+
+// King steps between two board squares: the larger of the file and rank distances.
+constexpr int squareDistance(int a, int b) {
+    const int dx = fileOf(a) > fileOf(b) ? fileOf(a) - fileOf(b) : fileOf(b) - fileOf(a);
+    const int dy = rankOf(a) > rankOf(b) ? rankOf(a) - rankOf(b) : rankOf(b) - rankOf(a);
+    return dx > dy ? dx : dy;
+}
 
 // Directions in BLACK's frame: rank 1 is up, BLACK's left is the higher file.
 // Flipping bit 2 gives the opposite direction; a long direction is its
@@ -106,6 +132,12 @@ inline constexpr uint8_t NO_DIRECTION = 24;
 
 constexpr bool isLongDirection(int d) { return d >= LONG_UL; }
 constexpr int oppositeDirection(int d) { return d ^ 4; }
+// The absolute direction (BLACK's frame) of a piece's own direction d.
+constexpr int absoluteDirection(Side side, int d) { return side == BLACK ? d : oppositeDirection(d); }
+// Line class of a direction code: a direction and its opposite share one
+// (UL/DR 0, U/D 1, UR/DL 2, L/R 3), a long direction its step's; 8 or more
+// for the knight jumps and NO_DIRECTION, which lie on no line.
+constexpr int directionLineClass(int d) { return (isLongDirection(d) ? d - LONG_UL : d) & 0xb; }
 
 inline constexpr int DIRECTION_DX[DIRECTION_COUNT] = {
     1, 0, -1, 1, -1, 0, 1, -1,   // one-step
@@ -120,6 +152,9 @@ inline constexpr int16_t DIRECTION_OFFSETS[DIRECTION_COUNT] = {
     15, -1, -17, 16, -15, 1, 17, -16,
     14, -18, 0, 0, -14, 18, 0, 0,
     15, -1, -17, 16, -15, 1, 17, -16};
+
+// The square offset of a piece of the side travelling in its own direction d.
+constexpr int sideOffset(Side side, int d) { return side == BLACK ? DIRECTION_OFFSETS[d] : -DIRECTION_OFFSETS[d]; }
 
 // The order in which the eight neighbours of a king are visited.
 inline constexpr uint8_t NEIGHBOUR_SCAN_ORDER[8] = {UL, U, UR, L, R, DL, D, DR};

@@ -76,12 +76,12 @@ StageValues handNonPawnTotalTerm(const int32_t handNonPawnCount[2]) {
 
 StageValues bishopDropTerm(const BoardState& state) {
     StageValues t{};
-    if (state.handCount[0][BISHOP - 8]) t += bishopDropTargetValues[state.board[makeSquare(5, 3)].ptypeO() + 16];
+    if (state.handCount[0][BISHOP - 8]) t += bishopDropTargetValues[ptypeOIndex(state.board[makeSquare(5, 3)].ptypeO())];
     if (state.handCount[1][BISHOP - 8]) {
         // WHITE's target seen with the owners exchanged; empty stays empty.
         const int p = state.board[makeSquare(5, 7)].ptypeO();
         const int mirrored = p == 0 ? 0 : p > 0 ? p - 16 : p + 16;
-        t -= bishopDropTargetValues[mirrored + 16];
+        t -= bishopDropTargetValues[ptypeOIndex(mirrored)];
     }
     return t;
 }

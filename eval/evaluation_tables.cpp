@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <iterator>
 
-#include "eval/progress.h"
+#include "eval/drop_forks.h"
+#include "eval/king_area.h"
+#include "eval/king_escape.h"
+#include "eval/king_threats.h"
+#include "eval/major_pieces.h"
+#include "eval/neighbour_pairs.h"
+#include "eval/progress_tables.h"
 
 namespace vek {
 
@@ -13,6 +19,7 @@ StageValues pieceRankValues[144];
 StageValues pawnShortageValue;
 StageValues bishopDropTargetValues[32];
 StageValues attackForceValues[2601];
+StageValues attackForceWeights[289];
 StageValues defenceForceValues[KING_FORCE_TABLE_SIZE];
 int32_t kingAttackTable[KING_FORCE_TABLE_SIZE];
 
@@ -30,9 +37,28 @@ void clearEvaluationTables() {
     pawnShortageValue = {};
     clear(bishopDropTargetValues);
     clear(attackForceValues);
+    clear(attackForceWeights);
     clear(defenceForceValues);
     clear(kingAttackTable);
-    progressMax = 0;
+    clearProgressTables();
+    clear(threatPairValues);
+    clear(zoneControlFirstValues);
+    clear(zoneControlMoreValues);
+    clear(kingAreaEffectTable);
+    clear(kingAreaEffectFileTable);
+    clear(kingAreaEffectRankTable);
+    clear(kingAreaEffectRankBase);
+    clear(effectClassTable);
+    clear(kingReachTable);
+    clear(kingReachRookTable);
+    clear(kingReachBishopTable);
+    clear(kingReachBothTable);
+    clear(kingMobilityTable);
+    clear(knightForkTable);
+    clearMajorPieceTables();
+    clearNeighbourPairTables();
+    clearKingEscapeTables();
+    clearDropForkTable();
 }
 
 }  // namespace vek

@@ -23,6 +23,8 @@ extern StageValues pawnShortageValue;
 extern StageValues bishopDropTargetValues[32];
 // 9 * (n + 17 * p) + far-side rank of the attacked king.
 extern StageValues attackForceValues[2601];
+// n + 17 * p: added into every king rank of attackForceValues by its set-up.
+extern StageValues attackForceWeights[289];
 // c + 128 * (n + 17 * far-side rank of the king).
 extern StageValues defenceForceValues[KING_FORCE_TABLE_SIZE];
 extern int32_t kingAttackTable[KING_FORCE_TABLE_SIZE];

@@ -9,8 +9,51 @@
 #include "board/board_state.h"
 #include "board/move.h"
 #include "eval/stage_values.h"
+#include "eval/weights.h"
 
 namespace vek {
+
+// Tables that the set-ups below derive from eval.bin's weights: zero until
+// then, read-only afterwards. Letters: r the king's far-side rank, P and F its
+// folded file - 1, Q and R a square's column and row in the 5 x 5 area (the
+// king's column is 2), C an effect class, D the square's occupant (0 empty,
+// 1 the king's side, 2 the opponent), c a direction, k a distance along it,
+// m a reach count. Dimensions outermost first.
+
+// [r 9][P 5][Q 5][R 5][C 8][D 3]
+extern StageValues kingAreaEffectTable[27000];
+constexpr int kingAreaEffectIndex(int r, int P, int Q, int R, int C, int D) {
+    return 3000 * r + 600 * P + 120 * Q + 24 * R + 3 * C + D;
+}
+// [P 5][Q 5][R 5][C 8][D 3]: the part of the table by file.
+extern StageValues kingAreaEffectFileTable[3000];
+// [r 9][|Q - 2| 3][R 5][C 8][D 3]: the part by rank.
+extern StageValues kingAreaEffectRankTable[3240];
+// [D 3][C 8][|Q - 2| 3][R 5]: rank-independent weights added into the part by rank; filled by their loaders.
+extern StageValues kingAreaEffectRankBase[360];
+// 3 * the effect class, at 16 * (the opponent's count) + (the king's side's count).
+extern int32_t effectClassTable[256];
+
+// [F 5][r 9][c 8][k 9], one table by what the king's opponent holds in hand:
+// neither a rook nor a bishop, a rook, a bishop, both.
+extern StageValues kingReachTable[3240];
+extern StageValues kingReachRookTable[3240];
+extern StageValues kingReachBishopTable[3240];
+extern StageValues kingReachBothTable[3240];
+constexpr int kingReachIndex(int F, int r, int c, int k) { return 648 * F + 72 * r + 9 * c + k; }
+// [F 5][r 9][m 33]
+extern StageValues kingMobilityTable[1485];
+
+// The set-ups, each given its eval.bin block. They run in the file's order:
+// the rank base before the parts, the parts before the area table, the reach
+// and rook tables before the bishop one. Each overwrites what it writes.
+void setUpKingAreaEffectParts(const Weights& weights);   // 24,960 weights
+void setUpKingAreaEffectTable(const Weights& weights);   // 108,000
+void setUpKingReachTable(const Weights& weights);        // 12,960
+void setUpKingReachRookTable(const Weights& weights);    // 12,960, the increments for a rook in hand
+// 12,960, the increments for a bishop in hand; completes the rook, bishop and both tables.
+void setUpKingReachBishopTables(const Weights& weights);
+void setUpKingMobilityTable(const Weights& weights);     // 11,700
 
 // Each square of the 5 x 5 area round S's king by its occupant and the balance of effects on it.
 template <Side S>

@@ -13,7 +13,7 @@ KingForceCounts kingForceCounts(const NewProgress& progress, const BoardState& s
     const PieceSet blackArea = progress.kingAreaEffects[0] & ALL_PIECES_MASK;
     const PieceSet whiteArea = progress.kingAreaEffects[1] & ALL_PIECES_MASK;
     const PieceSet black = state.onBoard[0], white = state.onBoard[1];
-    auto count = [](PieceSet set) { return std::min(std::popcount(set), 16); };
+    auto count = [](PieceSet set) { return std::min(bitCount(set), 16); };
     KingForceCounts k;
     k.attackOnWhiteArea = std::min(progress.kingAreaAttackSum[1], 127);
     k.attackOnBlackArea = std::min(progress.kingAreaAttackSum[0], 127);
@@ -34,6 +34,13 @@ namespace {
 // The layout of kingAttackTable and defenceForceValues.
 constexpr int forceIndex(int effectSum, int pieces, int kingRank) { return effectSum + 128 * (pieces + 17 * kingRank); }
 }  // namespace
+
+void setUpAttackForceValues(const Weights& weights) {
+    for (int j = 0; j < 2601; ++j) attackForceValues[j] = stageValuesAt(weights, 2601, j);
+    for (int p = 0; p < 17; ++p)
+        for (int n = 0; n < 17; ++n)
+            for (int r = 0; r < 9; ++r) attackForceValues[9 * (n + 17 * p) + r] += attackForceWeights[n + 17 * p];
+}
 
 int32_t kingAttackValueOf(const BoardState& state, const KingForceCounts& k) {
     return campFormationValue(state) + advancedKingValue<BLACK>(state) + advancedKingValue<WHITE>(state) +

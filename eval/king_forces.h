@@ -9,8 +9,13 @@
 #include "board/board_state.h"
 #include "eval/new_progress.h"
 #include "eval/stage_values.h"
+#include "eval/weights.h"
 
 namespace vek {
+
+// attackForceValues from its eval.bin block of 10,404 weights, each (p, n)
+// raised by attackForceWeights[n + 17 * p] at every king rank.
+void setUpAttackForceValues(const Weights& weights);
 
 // Effect sums are held at 127, piece counts at 16.
 struct KingForceCounts {

@@ -2,6 +2,10 @@
 
 namespace vek {
 
+StageValuesPair knightForkTable[512];
+
+void setUpKnightForkTable(const Weights& weights) { setUpKindPairTable(weights, knightForkTable); }
+
 StageValuesPair knightForkValue(const BoardState&, SquareSet sets[2]) {
     sets[0] = sets[1] = NOT_COMPUTED_SQUARE_SET;
     return {};

@@ -8,8 +8,17 @@
 #include "board/board_state.h"
 #include "board/move.h"
 #include "eval/stage_values.h"
+#include "eval/weights.h"
 
 namespace vek {
+
+// The knight-fork weights by 256 * h + 16 * (kind of one partner) + (kind of
+// the other), h 0 while the forking side has a knight in hand, else 1;
+// symmetric in the two kinds. Zero until eval.bin is loaded.
+extern StageValuesPair knightForkTable[512];
+// From its eval.bin block of 4,096 weights (the pairs with the first kind
+// above the second are ignored).
+void setUpKnightForkTable(const Weights& weights);
 
 // A set whose upper word has every bit set has not been computed.
 inline constexpr SquareSet NOT_COMPUTED_SQUARE_SET{0, ~uint64_t(0)};

@@ -1,7 +1,8 @@
 // The game-progress estimate: how far the game has gone, from the pieces in
-// hand, the forces round both kings and the facing pawns, with the data about
-// each king area that other features read. Set up from scratch for a state,
-// followed move by move, and dumped.
+// hand, the threatened pieces, the control of the promotion ranks, the facing
+// pawns and the forces round both kings, with the data about each king area
+// that other features read. Set up from scratch for a state, followed move by
+// move, and dumped.
 #pragma once
 
 #include <cstdint>
@@ -10,17 +11,16 @@
 #include "board/board_state.h"
 #include "board/move.h"
 #include "eval/evaluation.h"
+#include "eval/progress_tables.h"
 
 namespace vek {
 
-// The scale of the blend (progress.txt's last value after its adjustment).
-extern int32_t progressMax;
-
-// Every field of eval.progress from scratch.
+// Every field of eval.progress from scratch; the state must have both kings.
 void setUpProgress(OpenMidEndingEval& eval, const BoardState& state);
 
 // After a move by M: every field as setUpProgress would give it for the new
-// state, reading the parent object's progress.
+// state. The object is the parent's copy, the state's previousState the
+// parent's state.
 template <Side M>
 void updateProgress(OpenMidEndingEval& eval, const BoardState& state, Move move, const OpenMidEndingEval* parent);
 

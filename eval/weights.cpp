@@ -29,6 +29,15 @@ Weights& Weights::operator=(Weights&& other) noexcept {
     return *this;
 }
 
+void setUpKindPairTable(const Weights& weights, StageValuesPair (&table)[512]) {
+    constexpr uint32_t stageValues = 1024;
+    for (int pair = 0; pair < 512; ++pair)
+        table[pair] = {stageValuesAt(weights, stageValues, 2 * pair), stageValuesAt(weights, stageValues, 2 * pair + 1)};
+    for (int h = 0; h < 2; ++h)
+        for (int a = 0; a < 16; ++a)
+            for (int b = a + 1; b < 16; ++b) table[256 * h + 16 * b + a] = table[256 * h + 16 * a + b];
+}
+
 namespace {
 // Constant-initialised, so it exists before any static constructor runs; the
 // one initialiser gives it its values.

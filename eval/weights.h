@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "eval/stage_values.h"
+
 namespace vek {
 
 class Weights {
@@ -26,6 +28,24 @@ public:
     int16_t* end = nullptr;
     uint32_t dimension = 0;
 };
+
+// A block of 4 * n weights from `first` on holds the four stages one after
+// the other; its j-th stage values are the j-th weight of each stage. A short
+// vector reads as zeros, as a block cut short by the end of the data.
+inline StageValues stageValuesAt(const Weights& weights, uint32_t n, uint32_t j, uint32_t first = 0) {
+    StageValues values;
+    for (int s = 0; s < STAGE_COUNT; ++s) {
+        const uint32_t i = first + s * n + j;
+        values.stages[s] = i < weights.dimension ? weights[i] : 0;
+    }
+    return values;
+}
+
+// A fork table by [h 2][first kind 16][second kind 16] from its block of
+// 4,096 weights (pair i is stage values 2i and 2i + 1), made symmetric in the
+// two kinds: the weights of the pairs whose first kind is the higher are
+// ignored.
+void setUpKindPairTable(const Weights& weights, StageValuesPair (&table)[512]);
 
 inline constexpr uint32_t NEIGHBOUR_PAIR_WEIGHT_COUNT = 13296;
 

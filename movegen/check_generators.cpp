@@ -32,8 +32,7 @@ constexpr uint32_t CHECK_FROM_DIRECTION[8] = {
 constexpr Direction CHECK_NEIGHBOUR_ORDER[7] = {UL, UR, L, R, D, DL, DR};
 constexpr Direction KING_MOVE_ORDER[8] = {UL, DR, U, D, UR, DL, L, R};
 
-inline int distance(int a, int b) { return std::max(std::abs(fileOf(a) - fileOf(b)), std::abs(rankOf(a) - rankOf(b))); }
-inline bool adjacent(int a, int b) { return distance(a, b) == 1; }
+inline bool adjacent(int a, int b) { return squareDistance(a, b) == 1; }
 
 // The checks of attacker S against the king on K. Quiet leaves out captures
 // and promotions; Out is the cursor type of the list.
@@ -46,9 +45,9 @@ public:
         frontSquare();
         knightSquares();
         otherNeighbours();
-        for (int r : {38, 39})
+        for (int r = FIRST_PIECE_NUMBER[ROOK]; r < END_PIECE_NUMBER[ROOK]; ++r)
             if (isFreeAttacker(r)) rookChecks(r);
-        for (int b : {36, 37}) {
+        for (int b = FIRST_PIECE_NUMBER[BISHOP]; b < END_PIECE_NUMBER[BISHOP]; ++b) {
             if (!isFreeAttacker(b)) continue;
             if (isBasic(st.pieces[b].ptype()))
                 bishopChecks(b);
@@ -68,10 +67,14 @@ private:
     Out* out;
 
     // The neighbour from which a piece moving in its direction d reaches K.
-    int neighbour(int d) const { return K - sideOffset<S>(d); }
+    int neighbour(int d) const { return K - sideOffset(S, d); }
     // The absolute direction of the attacker's direction d.
-    static constexpr int absolute(int d) { return S == BLACK ? d : d ^ 4; }
-    bool info(int byte, int d) const { return (st.kingNeighbourhood[di] >> (8 * byte + d)) & 1; }
+    static constexpr int absolute(int d) { return absoluteDirection(S, d); }
+    // A fact about the defender king's neighbour in its direction d, which is
+    // the attacker's direction d too: the two frames are mirrored.
+    bool neighbourIs(KingNeighbourFact fact, int d) const {
+        return hasNeighbourFact(st.kingNeighbourhood[di], fact, d);
+    }
     PieceSet attackers() const { return st.onBoard[ai] & ~KINGS_MASK; }
     // An attacker piece that shields K from an attacker slider.
     bool isBlocker(int n) const { return (st.pinned[di] >> n) & 1; }
@@ -83,29 +86,20 @@ private:
 
     // The first occupied cell from K towards the square (on one of its lines).
     int kingRayEndTowards(int square) const {
-        const int step = UNIT_STEP_BY_DIFFERENCE[differenceIndex(K, square)];
-        return st.kingRayEnd[di][DIRECTION_BY_DIFFERENCE[-step + 136]];
+        return st.kingRayEnd[di][DIRECTION_BY_DIFFERENCE[differenceIndex(square, K)]];
     }
     // The square is on one of K's lines with nothing between.
     bool inClearRange(int square) const {
-        return square != K && distance(K, square) <= distance(K, kingRayEndTowards(square));
+        return square != K && squareDistance(K, square) <= squareDistance(K, kingRayEndTowards(square));
     }
 
     // A board move onto a square it reaches, with the variants the policy writes.
     void pieceMove(Piece p, int to) {
         const Piece cell = st.board[to];
-        if constexpr (Quiet) {
-            if (!cell.isEmpty()) return;
-            if (p.number() == kingNumber(S)) {
-                if (st.countOf(D_, to) == 0) emit(out, moveWord(p.square(), to, p.ptypeO(), 0, false));
-                return;
-            }
-            if (!pinAllows<S>(st, p.number(), p.square(), to) || !policyKeepsPlainMove<S>(p.ptype(), p.square(), to))
-                return;
-            emit(out, moveWord(p.square(), to, p.ptypeO(), 0, false));
-        } else {
+        if constexpr (Quiet)
+            quietPieceMoveTo<S>(p.ptype(), st, p, to, cell, out);
+        else
             pieceMoveTo<S>(p.ptype(), st, p, to, cell, out);
-        }
     }
 
     // A plain move that never promotes (dragons, horses, the far-side silver).
@@ -120,15 +114,12 @@ private:
         const int kind = p.ptype(), from = p.square();
         const Piece cell = st.board[to];
         const uint32_t captured = capturedBits(cell);
-        const bool possible = canPromote(kind) && (inPromotionZone<S>(from) || inPromotionZone<S>(to));
-        if (!Quiet && possible && (CHECK_FROM_DIRECTION[d] >> promote(kind) & 1))
+        const unsigned variants = promotionVariants(S, kind, from, to);
+        if (!Quiet && (variants & PROMOTING_MOVE) && (CHECK_FROM_DIRECTION[d] >> promote(kind) & 1))
             emit(out, moveWord(from, to, p.ptypeO(), captured, true));
         if (Quiet && !cell.isEmpty()) return;
-        if (!(CHECK_FROM_DIRECTION[d] >> kind & 1)) return;
-        if ((kind == PAWN && inPromotionZone<S>(to)) || (kind == LANCE && relativeRankOf<S>(to) == 2) ||
-            ((kind == BISHOP || kind == ROOK) && possible))
-            return;
-        emit(out, moveWord(from, to, p.ptypeO(), captured, false));
+        if ((variants & PLAIN_MOVE) && (CHECK_FROM_DIRECTION[d] >> kind & 1))
+            emit(out, moveWord(from, to, p.ptypeO(), captured, false));
     }
 
     // Moves onto N[d] by the attacker pieces reaching it, blockers aside.
@@ -144,10 +135,10 @@ private:
     void restrictedPieceMoves(Piece p, uint32_t excluded) {
         const int from = p.square();
         if (p.number() == kingNumber(S)) {
-            const uint32_t escapes = uint32_t(st.kingNeighbourhood[ai] >> 8) & 0xff;
+            const uint32_t escapes = st.kingNeighbours(S, NEIGHBOUR_ESCAPE);
             for (int d : KING_MOVE_ORDER) {
                 if (!((escapes >> d) & 1) || (excluded & lineBit(directionLineClass(d)))) continue;
-                const int to = from + sideOffset<S>(d);
+                const int to = from + sideOffset(S, d);
                 const Piece cell = st.board[to];
                 if (Quiet && !cell.isEmpty()) continue;
                 emit(out, moveWord(from, to, p.ptypeO(), capturedBits(cell), false));
@@ -174,7 +165,7 @@ private:
         bool cuts = false;
         forEachPiece(effectLongPieces(st.effects[front]) & st.onBoard[ai], [&](int l) {
             const int from = st.pieces[l].square();
-            if (relativeRankOf<S>(from) < relativeRankOf<S>(front)) return;
+            if (relativeRankOf(S, from) < relativeRankOf(S, front)) return;
             const int beyond = front + UNIT_STEP_BY_DIFFERENCE[differenceIndex(from, front)];
             const Piece cell = st.board[beyond];
             if ((cell.isEmpty() || isAttackerPiece(cell)) && st.countOf(S, beyond) < 2) cuts = true;
@@ -191,7 +182,7 @@ private:
             if (effectLongPieces(st.effects[front]) & lances) discoveredChecks(cell, FILE_LINE);
             return;
         }
-        if (info(5, U)) movesOntoNeighbour(U);
+        if (neighbourIs(NEIGHBOUR_ATTACKED, U)) movesOntoNeighbour(U);
         if (!cell.isEmpty()) return;
 
         const int end = st.kingRayEnd[di][absolute(U)];
@@ -201,13 +192,13 @@ private:
             discoveredChecks(endCell, FILE_LINE);
             if ((st.effects[front] >> endCell.number()) & 1) pieceMove(endCell, front);
         } else if (behind && endCell.isPiece() && !Quiet) {
-            const Piece lance = st.pieces[std::countr_zero(behind)];
+            const Piece lance = st.pieces[lowestBit(behind)];
             if (pinAllows<S>(st, lance.number(), lance.square(), end))
                 emit(out, moveWord(lance.square(), end, lance.ptypeO(), capturedBits(endCell), false));
         }
 
         if (inHand(PAWN) && st.pawnSquare[ai][fileOf(K)] == 0) {
-            const bool boxedIn = ((st.kingNeighbourhood[di] >> 8) & 0xff) == 0 && info(3, U);
+            const bool boxedIn = st.kingNeighbours(D_, NEIGHBOUR_ESCAPE) == 0 && neighbourIs(NEIGHBOUR_UNDEFENDED, U);
             if (!boxedIn || pawnDropCutsCover(front)) drop(front, PAWN);
         }
         if (inHand(LANCE))
@@ -233,7 +224,7 @@ private:
 
     void otherNeighbours() {
         for (int d : CHECK_NEIGHBOUR_ORDER)
-            if (info(5, d)) movesOntoNeighbour(d);
+            if (neighbourIs(NEIGHBOUR_ATTACKED, d)) movesOntoNeighbour(d);
     }
 
     // A line of K holding exactly one piece between K and the slider.
@@ -242,17 +233,17 @@ private:
         const int from = slider.square();
         const int d = DIRECTION_BY_DIFFERENCE[differenceIndex(from, K)];  // from the slider towards K
         const int between = st.kingRayEnd[di][d];
-        if (between != st.longRayEnd[slider.number() - FIRST_LONG_PIECE][d / 2]) return;
+        if (between != st.rayEnd(slider.number(), d)) return;
         const Piece cell = st.board[between];
         if (!cell.isPiece()) return;
         if (!isAttackerPiece(cell)) {
             if (!adjacent(between, K)) pieceMove(slider, between);
             return;
         }
-        discoveredChecks(cell, lineBit(d & 0xb));
+        discoveredChecks(cell, lineBit(directionLineClass(d)));
         const int next = K - UNIT_STEP_BY_DIFFERENCE[differenceIndex(from, K)];
         if (!((st.effects[next] >> cell.number()) & 1)) return;
-        if (Diagonal && cell.ptype() == SILVER && relativeRankOf<S>(between) < relativeRankOf<S>(K)) {
+        if (Diagonal && cell.ptype() == SILVER && relativeRankOf(S, between) < relativeRankOf(S, K)) {
             // Behind the king's rank a promoted silver would not check.
             if (!((st.pinned[ai] >> cell.number()) & 1)) plainMove(cell, next);
             return;
@@ -281,14 +272,7 @@ private:
         }
         for (int to : {fileNext ? 0 : makeSquare(rf, kr), rankNext ? 0 : makeSquare(kf, rr)}) {
             if (to == 0 || !((st.effects[to] >> r) & 1) || !canEnter<S>(st.board[to]) || !inClearRange(to)) continue;
-            if (!pinAllows<S>(st, r, from, to)) continue;
-            if (dragon) {
-                plainMove(rook, to);
-                continue;
-            }
-            const bool promotes = relativeRankOf<S>(to) <= 3 || relativeRankOf<S>(from) <= 3;
-            if (Quiet && (promotes || !st.board[to].isEmpty())) continue;
-            emit(out, moveWord(from, to, rook.ptypeO(), capturedBits(st.board[to]), promotes));
+            if (pinAllows<S>(st, r, from, to)) pieceMove(rook, to);
         }
     }
 
@@ -333,7 +317,7 @@ private:
         if (std::abs(hs - ks) == 1 || std::abs(hd - kd) == 1) {
             // One orthogonal step onto K's diagonal.
             for (int d : {U, D, L, R}) {
-                const int to = from + sideOffset<S>(d);
+                const int to = from + sideOffset(S, d);
                 const int s = fileOf(to) + rankOf(to), df = fileOf(to) - rankOf(to);
                 if (!isOnBoard(to) || (s != ks && df != kd) || !canEnter<S>(st.board[to]) || !inClearRange(to)) continue;
                 if (pinAllows<S>(st, h, from, to)) plainMove(horse, to);
@@ -348,10 +332,10 @@ private:
     void drops() {
         if (inHand(GOLD))
             for (int d : {U, UL, UR, L, R, D})
-                if (info(4, d)) drop(neighbour(d), GOLD);
+                if (neighbourIs(NEIGHBOUR_EMPTY, d)) drop(neighbour(d), GOLD);
         if (inHand(SILVER))
             for (int d : {DL, DR, U, UL, UR})
-                if (info(4, d)) drop(neighbour(d), SILVER);
+                if (neighbourIs(NEIGHBOUR_EMPTY, d)) drop(neighbour(d), SILVER);
         auto rays = [&](int kind, std::initializer_list<int> directions) {
             if (!inHand(kind)) return;
             for (int d : directions) {

@@ -1,6 +1,6 @@
 #include "movegen/declaration.h"
 
-#include "movegen/promotion.h"
+#include "board/board_state.h"
 
 namespace vek {
 
@@ -10,12 +10,12 @@ template <Side S>
 bool canDeclare(const BoardState& st) {
     constexpr int si = sideIndex(S);
     const int king = st.kingSquare(S);
-    if (!isOnBoard(king) || st.countOf(opponent(S), king) != 0 || !inPromotionZone<S>(king)) return false;
+    if (!isOnBoard(king) || st.countOf(opponent(S), king) != 0 || !inPromotionZone(S, king)) return false;
     int pieces = 0, points = 0;
     PieceSet own = st.onBoard[si] & ~pieceBit(kingNumber(S));
     while (own) {
         const Piece p = st.pieces[popLowestPiece(own)];
-        if (!inPromotionZone<S>(p.square())) continue;
+        if (!inPromotionZone(S, p.square())) continue;
         ++pieces;
         points += DECLARATION_POINTS[p.ptype()];
     }

@@ -138,7 +138,7 @@ int32_t evaluateExchange(const BoardState& st, Move move, PieceSet moverPinned, 
             before[j] = b;
             b += exchangeValueOf(makePtypeO(S, k));
             k = op.ptype();
-            if (canPromote(k) && (inPromotionZone<O>(t) || inPromotionZone<O>(op.square()))) {
+            if (mayPromote(O, k, op.square(), t)) {
                 b += promotionGainOf(makePtypeO(O, k));
                 k = promote(k);
             }
@@ -170,7 +170,7 @@ int32_t evaluateExchange(const BoardState& st, Move move, PieceSet moverPinned, 
             }
             b += exchangeValueOf(makePtypeO(O, k));
             k = ap.ptype();
-            if (canPromote(k) && (inPromotionZone<S>(t) || inPromotionZone<S>(ap.square()))) {
+            if (mayPromote(S, k, ap.square(), t)) {
                 b += promotionGainOf(makePtypeO(S, k));
                 k = promote(k);
             }

@@ -27,7 +27,7 @@ inline constexpr ExchangeKindValues EXCHANGE_KIND_VALUES[] = {
     {PROOK, 2880, 0, 2688},      {KING, 25600, 0, 25600},
 };
 
-using PtypeOTable = std::array<int32_t, 32>;  // indexed by PtypeO + 16
+using PtypeOTable = std::array<int32_t, 32>;  // indexed by ptypeOIndex
 
 // A per-kind figure spread over both owners: `sign` for the BLACK piece, its
 // negation for the WHITE one.
@@ -35,8 +35,8 @@ template <typename Field>
 constexpr PtypeOTable byOwner(Field field, int sign) {
     PtypeOTable t{};
     for (const auto& e : EXCHANGE_KIND_VALUES) {
-        t[makePtypeO(BLACK, e.kind) + 16] = sign * e.*field;
-        t[makePtypeO(WHITE, e.kind) + 16] = -sign * e.*field;
+        t[ptypeOIndex(makePtypeO(BLACK, e.kind))] = sign * e.*field;
+        t[ptypeOIndex(makePtypeO(WHITE, e.kind))] = -sign * e.*field;
     }
     return t;
 }
@@ -52,8 +52,8 @@ inline constexpr std::array<int32_t, 16> EXCHANGE_ORDER = [] {
     return t;
 }();
 
-constexpr int32_t exchangeValueOf(PtypeO p) { return EXCHANGE_VALUE[p + 16]; }
-constexpr int32_t promotionGainOf(PtypeO p) { return PROMOTION_GAIN[p + 16]; }
+constexpr int32_t exchangeValueOf(PtypeO p) { return EXCHANGE_VALUE[ptypeOIndex(p)]; }
+constexpr int32_t promotionGainOf(PtypeO p) { return PROMOTION_GAIN[ptypeOIndex(p)]; }
 
 // The exchange result in BLACK-positive units for a move of side S, given the
 // pinned pieces of the mover and of its opponent.

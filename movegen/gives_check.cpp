@@ -12,7 +12,7 @@ bool isCheckingMove(const BoardState& st, Move move) {
 
     // Odd: a one-step reach; even and non-zero: a long reach that needs the
     // squares between empty. The origin can never stand between them.
-    const int32_t reach = PTYPE_EFFECT_TABLE[makePtypeO(mover, move.kindAfterMove()) + 16][xyIndexOf(to, king)];
+    const int32_t reach = ptypeEffect(makePtypeO(mover, move.kindAfterMove()), xyIndexOf(to, king));
     if (reach & 1) return true;
     if (reach != 0) {
         const int d = DIRECTION_BY_DIFFERENCE[differenceIndex(to, king)];

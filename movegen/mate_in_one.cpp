@@ -8,9 +8,9 @@
 
 namespace vek {
 
+// S is always the attacker. N[c] is the defender king's neighbour in
+// direction c of the defender's frame.
 namespace {
-
-constexpr uint32_t infoByte(KingNeighbourhoodInfo info, int b) { return uint32_t(info >> (8 * b)) & 0xff; }
 
 // Direction code of the line from one square to another (NO_DIRECTION when
 // they are not aligned).
@@ -19,7 +19,7 @@ inline int direction(int from, int to) { return DIRECTION_BY_DIFFERENCE[differen
 // N[c] of the king of S's opponent.
 template <Side S>
 inline int neighbour(int king, int c) {
-    return king + sideOffset<opponent(S)>(c);
+    return king + sideOffset(opponent(S), c);
 }
 
 template <Side S>
@@ -44,14 +44,13 @@ bool dropKeepsGuards(const BoardState& st, int king, int to, uint32_t blocked) {
         if (st.countOf(S, square) >= 2) continue;
         const PieceSet guards = longs & effectPieces(st.effects[square]);
         if (!guards) continue;
-        const int l = std::countr_zero(guards);
+        const int l = lowestBit(guards);
         if (direction(to, square) == direction(st.pieces[l].square(), to)) return false;
     }
     return true;
 }
 
-}  // namespace
-
+// Whether `mover`, arriving on N[c] = `to` as `kind`, mates; writes the move.
 template <Side S>
 bool verifyMateMove(const BoardState& st, int king, KingNeighbourhoodInfo info, int c, int to, Piece mover, int kind,
                     Move& out) {
@@ -71,16 +70,16 @@ bool verifyMateMove(const BoardState& st, int king, KingNeighbourhoodInfo info, 
             if (emptyOrOwn<S>(st.board[s2]) && !(effectPieces(st.effects[s2]) & own & ~pieceBit(n))) return true;
             return from == pinningOrigin && (effectPieces(st.effects[to]) & pieceBit(blocker.number()));
         };
-        const int onKingFile = (king & 0xf0) | (to & 0x0f);
-        const int onKingRank = (to & 0xf0) | (king & 0x0f);
+        const int onKingFile = makeSquare(fileOf(king), rankOf(to));
+        const int onKingRank = makeSquare(fileOf(to), rankOf(king));
         if (farSideFails(onKingFile, 2 * onKingFile - king)) return false;
         if (farSideFails(onKingRank, 2 * onKingRank - king)) return false;
     }
 
     // The neighbours the piece on `to` does not reach must stay guarded without
     // the mover's old effects and without rays the mover now cuts at `to`.
-    for (uint32_t rest = uint32_t(MATE_IN_ONE_TABLES.checkCoverMask[kind][c]) & infoByte(info, 2); rest;
-         rest &= rest - 1) {
+    const uint32_t open = neighbourFacts(info, NEIGHBOUR_NOT_OWN);
+    for (uint32_t rest = uint32_t(MATE_IN_ONE_TABLES.checkCoverMask[kind][c]) & open; rest; rest &= rest - 1) {
         const int square = neighbour<S>(king, std::countr_zero(rest));
         const SquareEffect e = st.effects[square];
         int guards = st.countOf(S, square) - int((e >> n) & 1);
@@ -101,10 +100,12 @@ bool verifyMateMove(const BoardState& st, int king, KingNeighbourhoodInfo info, 
     return true;
 }
 
+// A knight on `to` would cut the file ray of a lance, rook or dragon behind it
+// that alone guards a square next to the king.
 template <Side S>
 bool knightBlocksFileGuard(const BoardState& st, int to) {
     constexpr int si = sideIndex(S);
-    const int ahead = to + sideOffset<S>(U);
+    const int ahead = to + sideOffset(S, U);
     // Lances, rooks and dragons: pieces 32-35 and 38-39.
     PieceSet guards = effectLongPieces(st.effects[to]) & effectLongPieces(st.effects[ahead]) & st.onBoard[si] &
                       (PTYPE_PIECE_MASK[LANCE] | PTYPE_PIECE_MASK[ROOK]);
@@ -113,12 +114,12 @@ bool knightBlocksFileGuard(const BoardState& st, int to) {
         const Piece g = st.pieces[popLowestPiece(guards)];
         // A lance's ray runs forward only; a rook or dragon must stand behind.
         cut = g.ptype() == LANCE ||
-              (fileOf(g.square()) == fileOf(to) && relativeRankOf<S>(g.square()) > relativeRankOf<S>(to));
+              (fileOf(g.square()) == fileOf(to) && relativeRankOf(S, g.square()) > relativeRankOf(S, to));
     }
     if (!cut) return false;
     int square = to;
     for (int i = 0; i < 3; ++i) {
-        square += sideOffset<S>(U);
+        square += sideOffset(S, U);
         const Piece cell = st.board[square];
         if (!emptyOrOwn<S>(cell)) return false;  // an opponent piece or the edge
         if (st.countOf(S, square) == 1) return true;
@@ -127,9 +128,11 @@ bool knightBlocksFileGuard(const BoardState& st, int to) {
     return false;
 }
 
+// A knight on `to` would cut the diagonal of a bishop or horse that alone
+// guards N[U] or the square beyond it.
 template <Side S>
 bool knightBlocksDiagonalGuard(const BoardState& st, int to, int king, KingNeighbourhoodInfo info) {
-    if (!(infoByte(info, 2) & (1u << U))) return false;
+    if (!(neighbourFacts(info, NEIGHBOUR_NOT_OWN) & (1u << U))) return false;
     constexpr int si = sideIndex(S);
     const int front = neighbour<S>(king, U);
     const int line = direction(to, front);
@@ -146,6 +149,8 @@ bool knightBlocksDiagonalGuard(const BoardState& st, int to, int king, KingNeigh
     return false;
 }
 
+// The knight check from `to` when the king has no escape: a move of one of
+// `knights` (lowest number first), else, with a knight in hand, the drop.
 template <Side S, bool KnightInHand>
 bool findMatingMoveTo(const BoardState& st, int king, int to, KingNeighbourhoodInfo info, Move& out,
                       PieceSet knights) {
@@ -157,7 +162,7 @@ bool findMatingMoveTo(const BoardState& st, int king, int to, KingNeighbourhoodI
     const PieceSet movers = effectPieces(st.effects[to]) & knights;
     if (movers) {
         if (knightBlocksFileGuard<S>(st, to) || knightBlocksDiagonalGuard<S>(st, to, king, info)) return false;
-        const Piece knight = st.pieces[std::countr_zero(movers)];
+        const Piece knight = st.pieces[lowestBit(movers)];
         out = moveWord(knight.square(), to, makePtypeO(S, KNIGHT), capturedBits(cell), false);
         return true;
     }
@@ -170,23 +175,25 @@ bool findMatingMoveTo(const BoardState& st, int king, int to, KingNeighbourhoodI
     return false;
 }
 
+// The candidate scan against the king on `king` with neighbourhood word
+// `info`: board moves next to the king, then knight checks, then drops next to it.
 template <Side S>
 bool scanMateInOne(const BoardState& st, KingNeighbourhoodInfo info, int king, Move& out) {
     constexpr Side O = opponent(S);
     constexpr int si = sideIndex(S);
     const MateInOneTables& tables = MATE_IN_ONE_TABLES;
     const PieceSet own = st.onBoard[si];
-    const uint32_t escapes = infoByte(info, 1);
+    const uint32_t escapes = neighbourFacts(info, NEIGHBOUR_ESCAPE);
 
     // Board moves onto attacked, undefended neighbours.
-    for (uint32_t targets = infoByte(info, 3); targets; targets &= targets - 1) {
+    for (uint32_t targets = neighbourFacts(info, NEIGHBOUR_UNDEFENDED); targets; targets &= targets - 1) {
         const int c = std::countr_zero(targets);
         const int to = neighbour<S>(king, c);
         const PieceSet attackers = effectPieces(st.effects[to]) & own;
         if (st.countOf(S, to) == 1) {
             // The only guard moves in; it stays guarded only by a long piece
             // of ours whose ray it was stopping.
-            const int n = std::countr_zero(attackers);
+            const int n = lowestBit(attackers);
             if (st.pieces[n].ptype() == KNIGHT) continue;
             const int behind = st.longSource[n][direction(st.pieces[n].square(), to)];
             if (behind == NO_LONG_SOURCE || !(own & pieceBit(behind))) continue;
@@ -203,10 +210,10 @@ bool scanMateInOne(const BoardState& st, KingNeighbourhoodInfo info, int king, M
                 if (behind != NO_LONG_SOURCE && (st.onBoard[sideIndex(O)] & pieceBit(behind))) continue;
             }
             auto tryKind = [&](int k) {
-                return ((escapes | 0x100) & uint32_t(tables.checkCoverMask[k][c])) == 0 &&
+                return ((escapes | NOT_CHECKING_BIT) & uint32_t(tables.checkCoverMask[k][c])) == 0 &&
                        verifyMateMove<S>(st, king, info, c, to, p, k, out);
             };
-            if (canPromote(kind) && (inPromotionZone<S>(from) || inPromotionZone<S>(to))) {
+            if (mayPromote(S, kind, from, to)) {
                 if (tryKind(promote(kind))) return true;
                 if ((kind == LANCE || kind == KNIGHT || kind == SILVER) && tryKind(kind)) return true;
             } else if (tryKind(kind)) {
@@ -220,7 +227,7 @@ bool scanMateInOne(const BoardState& st, KingNeighbourhoodInfo info, int king, M
         const PieceSet knights = own & PTYPE_PIECE_MASK[KNIGHT] & ~st.promoted & ~st.pinned[si];
         const bool inHand = st.handCount[si][KNIGHT - 8] != 0;
         for (int d : {UUR, UUL}) {
-            const int to = king - sideOffset<S>(d);
+            const int to = king - sideOffset(S, d);
             if (!isOnBoard(to)) continue;
             if (inHand ? findMatingMoveTo<S, true>(st, king, to, info, out, knights)
                        : findMatingMoveTo<S, false>(st, king, to, info, out, knights))
@@ -229,12 +236,12 @@ bool scanMateInOne(const BoardState& st, KingNeighbourhoodInfo info, int king, M
     }
 
     // Drops next to the king.
-    const uint32_t candidates = infoByte(info, 0);
+    const uint32_t candidates = neighbourFacts(info, NEIGHBOUR_EMPTY_UNDEFENDED);
     if (!candidates) return false;
     uint32_t hand = 0;
     for (int k = GOLD; k <= ROOK; ++k)
         if (st.handCount[si][k - 8]) hand |= 1u << (k - 8);
-    const uint32_t open = infoByte(info, 2);
+    const uint32_t open = neighbourFacts(info, NEIGHBOUR_NOT_OWN);
     for (uint32_t kinds = tables.dropMateKinds[candidates + 256 * escapes] & hand; kinds; kinds &= kinds - 1) {
         const int kind = KING + std::countr_zero(kinds);
         for (uint32_t dirs = tables.dropCheckDirections[escapes][kind] & candidates; dirs; dirs &= dirs - 1) {
@@ -250,27 +257,16 @@ bool scanMateInOne(const BoardState& st, KingNeighbourhoodInfo info, int king, M
 }
 
 template <Side S>
-bool findMateInOne(const BoardState& st, Move& out) {
+bool findMateInOneFor(const BoardState& st, Move& out) {
     constexpr Side O = opponent(S);
     if (!st.hasKing(O)) return false;
     return scanMateInOne<S>(st, st.kingNeighbourhood[sideIndex(O)], st.kingSquare(O), out);
 }
 
-bool findMateInOneBlack(const BoardState& st, Move& out) { return findMateInOne<BLACK>(st, out); }
-bool findMateInOneWhite(const BoardState& st, Move& out) { return findMateInOne<WHITE>(st, out); }
+}  // namespace
 
-#define VEK_MATE_IN_ONE_FOR(S)                                                                                    \
-    template bool findMateInOne<S>(const BoardState&, Move&);                                                     \
-    template bool scanMateInOne<S>(const BoardState&, KingNeighbourhoodInfo, int, Move&);                         \
-    template bool verifyMateMove<S>(const BoardState&, int, KingNeighbourhoodInfo, int, int, Piece, int, Move&);  \
-    template bool findMatingMoveTo<S, true>(const BoardState&, int, int, KingNeighbourhoodInfo, Move&, PieceSet); \
-    template bool findMatingMoveTo<S, false>(const BoardState&, int, int, KingNeighbourhoodInfo, Move&, PieceSet); \
-    template bool knightBlocksFileGuard<S>(const BoardState&, int);                                               \
-    template bool knightBlocksDiagonalGuard<S>(const BoardState&, int, int, KingNeighbourhoodInfo);
-
-VEK_MATE_IN_ONE_FOR(BLACK)
-VEK_MATE_IN_ONE_FOR(WHITE)
-
-#undef VEK_MATE_IN_ONE_FOR
+bool findMateInOne(const BoardState& st, Move& out) {
+    return st.sideToMove == BLACK ? findMateInOneFor<BLACK>(st, out) : findMateInOneFor<WHITE>(st, out);
+}
 
 }  // namespace vek

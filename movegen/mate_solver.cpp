@@ -50,6 +50,20 @@ bool solve(int n, const BoardState& st, Move& out, SolveControl* control) {
     return false;
 }
 
+// Short mates first, so that one is answered before the long lines of a
+// deep request are searched: depth 3 accepts only the checks that leave no
+// reply, which every depth from 2 accepts too; then the depths of n's parity
+// up to n, each proving mates two plies longer than the one before.
+bool solveShortestMate(int n, const BoardState& st, Move& out, SolveControl* control) {
+    if (n < 2) return false;
+    if (solve(3, st, out, control)) return true;
+    for (int depth = n % 2 ? 5 : 2; depth <= n; depth += 2) {
+        if (control && control->stopped) return false;
+        if (solve(depth, st, out, control)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool solveMateByChecks(int depth, const BoardState& st, Move& out, SolveControl* control) {
@@ -62,7 +76,7 @@ std::ostream& answerGoMate(std::ostream& os, const BoardState& st, int depth, So
     if (depth <= 0)
         found = !attackerInCheck(st, st.sideToMove) && findMateInOne(st, mate);
     else
-        found = solveMateByChecks(depth, st, mate, control);
+        found = solveShortestMate(std::min(depth, MAX_MATE_DEPTH), st, mate, control);
     return os << "checkmate " << (found ? protocolMoveText(mate) : "timeout") << std::endl;
 }
 

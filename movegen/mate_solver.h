@@ -34,7 +34,8 @@ inline constexpr int MAX_MATE_DEPTH = 63;
 bool solveMateByChecks(int depth, const BoardState& st, Move& out, SolveControl* control = nullptr);
 
 // The answer to "go mate": "checkmate " and the move, or "checkmate timeout"
-// when none was found or the solve was stopped.
+// when none was found or the solve was stopped. The shortest mates are
+// proved first, so a deep request answers a short mate at once.
 std::ostream& answerGoMate(std::ostream& os, const BoardState& st, int depth, SolveControl* control = nullptr);
 
 }  // namespace vek

@@ -15,7 +15,7 @@ namespace {
 // neighbour c at (DX[c], DY[c]); the attacker then moves as a WHITE piece,
 // so a displacement d of it reads the BLACK row at -d.
 bool reaches(int kind, int fromDx, int fromDy, int toDx, int toDy) {
-    return PTYPE_EFFECT_TABLE[kind + 16][xyIndex(fromDx - toDx, fromDy - toDy)] != 0;
+    return ptypeEffect(makePtypeO(BLACK, kind), xyIndex(fromDx - toDx, fromDy - toDy)) != 0;
 }
 
 bool reachesNeighbour(int kind, int c, int n) {
@@ -76,7 +76,7 @@ void initMateInOneTables(MateInOneTables& t) {
     for (int kind = PPAWN; kind <= ROOK; ++kind)
         for (int c = 0; c < 8; ++c) {
             if (!checksFrom(kind, c)) {
-                t.checkCoverMask[kind][c] = 0x1ff;
+                t.checkCoverMask[kind][c] = NO_CHECK_FROM_NEIGHBOUR;
                 continue;
             }
             int16_t uncovered = 0;

@@ -19,10 +19,16 @@ struct MateInOneTables {
     // opposite neighbour) that the piece on N[c] does not reach, so a long
     // effect on them may run through N[c].
     uint8_t dropBlockedNeighbours[16][8];
-    // [kind][c]: 0x1FF when the kind does not check from N[c]; otherwise the
-    // neighbours other than c that the piece on N[c] does not reach.
+    // [kind][c]: NO_CHECK_FROM_NEIGHBOUR when the kind does not check from
+    // N[c]; otherwise the neighbours other than c that the piece on N[c] does
+    // not reach.
     int16_t checkCoverMask[16][8];
 };
+
+// Bit 8 marks a kind that does not check from the neighbour; every neighbour
+// bit is set with it, so no set of escapes is covered either.
+inline constexpr int16_t NOT_CHECKING_BIT = 0x100;
+inline constexpr int16_t NO_CHECK_FROM_NEIGHBOUR = NOT_CHECKING_BIT | 0xff;
 
 extern MateInOneTables MATE_IN_ONE_TABLES;
 

@@ -1,5 +1,8 @@
 #include "movegen/move_generators.h"
 
+#include <cassert>
+#include <iterator>
+
 #include "movegen/piece_moves.h"
 #include "movegen/primitives.h"
 
@@ -12,7 +15,6 @@ constexpr Ptype PROMOTION_PTYPE_ORDER[6] = {PAWN, ROOK, BISHOP, LANCE, KNIGHT, S
 constexpr Direction FORWARD_DIRECTIONS[8] = {UL, U, UR, UUL, UUR, LONG_UL, LONG_U, LONG_UR};
 constexpr Direction ALL_DIRECTIONS[18] = {UL, U, UR, L, R, DL, D, DR, UUL, UUR,
                                           LONG_UL, LONG_U, LONG_UR,    LONG_L, LONG_R, LONG_DL, LONG_D, LONG_DR};
-constexpr uint8_t DROP_FIRST_RANK[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 3, 1, 1, 1};
 
 // All (or the quiet) moves of one piece of the side, pins respected.
 template <Side S, bool Quiet>
@@ -55,20 +57,12 @@ template <Side S>
 void quietPromotions(const BoardState& st, Piece p, ScoredMove*& out) {
     const int kind = p.ptype();
     const int from = p.square();
-    const int r = relativeRankOf<S>(from);
-    const Direction* list = nullptr;
-    int count = 0;
-    if ((kind == PAWN && r <= 4) || (kind == KNIGHT && r <= 5) ||
-        ((kind == LANCE || kind == BISHOP || kind == ROOK || kind == SILVER) && r <= 3)) {
-        list = ALL_DIRECTIONS;
-        count = 18;
-    } else if (kind == LANCE || kind == BISHOP || kind == ROOK || (kind == SILVER && r == 4)) {
-        list = FORWARD_DIRECTIONS;
-        count = 8;
-    } else {
-        return;
-    }
-    const bool fromZone = list == ALL_DIRECTIONS;
+    // Class 1: only the forward moves can enter the zone.
+    const int c = promotionClass(S, kind, from);
+    if (c == 0) return;
+    const Direction* list = c >= 2 ? ALL_DIRECTIONS : FORWARD_DIRECTIONS;
+    const int count = c >= 2 ? std::size(ALL_DIRECTIONS) : std::size(FORWARD_DIRECTIONS);
+    const bool fromZone = c >= 2;
     const uint32_t excluded =
         st.pinned[sideIndex(S)] & pieceBit(p.number()) ? allLinesBut(lineClass(st.kingSquare(S), from)) : NO_LINES;
     const uint32_t mask = PTYPE_DIRECTION_MASK[kind];
@@ -78,17 +72,17 @@ void quietPromotions(const BoardState& st, Piece p, ScoredMove*& out) {
         if (!(mask & (1u << d))) continue;
         if (excluded & lineBit(directionLineClass(d))) continue;
         if (!isLongDirection(d)) {
-            const int to = from + sideOffset<S>(d);
+            const int to = from + sideOffset(S, d);
             if (st.board[to].isEmpty()) emit(out, moveWord(from, to, mover, 0, true));
             continue;
         }
         const int own = d - LONG_UL;
-        const int delta = sideOffset<S>(own);
-        const int end = st.longRayEnd[p.number() - FIRST_LONG_PIECE][(S == BLACK ? own : own ^ 4) / 2];
+        const int delta = sideOffset(S, own);
+        const int end = st.rayEnd(p.number(), absoluteDirection(S, own));
         if (fromZone) {
             for (int t = from + delta; t != end; t += delta) emit(out, moveWord(from, t, mover, 0, true));
         } else {
-            for (int t = end - delta; t != from && inPromotionZone<S>(t); t -= delta)
+            for (int t = end - delta; t != from && (promotionVariants(S, kind, from, t) & PROMOTING_MOVE); t -= delta)
                 emit(out, moveWord(from, t, mover, 0, true));
         }
     }
@@ -114,11 +108,12 @@ Out* evasions(const BoardState& st, Out* out) {
     constexpr Side O = opponent(S);
     constexpr int si = sideIndex(S);
     const int king = st.kingSquare(S);
+    assert(st.countOf(O, king) != 0 && "evasions asked for without a check");
     if (st.countOf(O, king) >= 2) {
         kingMoves<S>(st, king, out);
         return out;
     }
-    const int checker = std::countr_zero(effectPieces(st.effects[king]) & st.onBoard[sideIndex(O)]);
+    const int checker = lowestBit(effectPieces(st.effects[king]) & st.onBoard[sideIndex(O)]);
     const int at = st.pieces[checker].square();
     const PieceSet mine = st.onBoard[si] & ~KINGS_MASK;
     movesToSquare<S>(st, at, out, mine & effectPieces(st.effects[at]));
@@ -130,9 +125,9 @@ Out* evasions(const BoardState& st, Out* out) {
     if (u == 0) return out;
     for (int v = king + u, i = 0; v != at && i < 8; v += u, ++i) {
         movesToSquare<S>(st, v, out, mine & effectPieces(st.effects[v]));
-        const int r = relativeRankOf<S>(v);
+        const int r = relativeRankOf(S, v);
         for (Ptype kind : GENERATION_PTYPE_ORDER) {
-            if (st.handCount[si][kind - 8] == 0 || DROP_FIRST_RANK[kind] > r) continue;
+            if (st.handCount[si][kind - 8] == 0 || farthestAllowedRank(kind) > r) continue;
             if (kind == PAWN && st.pawnSquare[si][fileOf(v)] != 0) continue;
             emit(out, Move::drop(v, makePtypeO(S, kind)));
         }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "board/board_state.h"
+#include "board/tables.h"
 #include "movegen/promotion.h"
 #include "movegen/scored_move.h"
 
@@ -42,20 +43,9 @@ inline Move moveWord(int from, int to, PtypeO mover, uint32_t captured, bool pro
 template <Side S, typename Out>
 inline void addWithVariants(Out*& out, int kind, int from, int to, uint32_t captured) {
     const PtypeO mover = makePtypeO(S, kind);
-    if (!canPromote(kind) || !(inPromotionZone<S>(from) || inPromotionZone<S>(to))) {
-        emit(out, moveWord(from, to, mover, captured, false));
-        return;
-    }
-    emit(out, moveWord(from, to, mover, captured, true));
-    if (kind == SILVER || ((kind == LANCE || kind == KNIGHT) && relativeRankOf<S>(to) == 3))
-        emit(out, moveWord(from, to, mover, captured, false));
-}
-
-// Whether the policy writes the plain move for this piece and squares.
-template <Side S>
-inline bool policyKeepsPlainMove(int kind, int from, int to) {
-    if (!canPromote(kind) || !(inPromotionZone<S>(from) || inPromotionZone<S>(to))) return true;
-    return kind == SILVER || ((kind == LANCE || kind == KNIGHT) && relativeRankOf<S>(to) == 3);
+    const unsigned variants = promotionVariants(S, kind, from, to);
+    if (variants & PROMOTING_MOVE) emit(out, moveWord(from, to, mover, captured, true));
+    if (variants & PLAIN_MOVE) emit(out, moveWord(from, to, mover, captured, false));
 }
 
 // A pinned piece may only move along the line through its king.
@@ -72,63 +62,57 @@ inline void pawnStep(const BoardState& st, int from, Out*& out) {
     const int to = S == BLACK ? from - 1 : from + 1;
     const Piece cell = st.board[to];
     if (!canEnter<S>(cell)) return;
-    emit(out, moveWord(from, to, makePtypeO(S, PAWN), capturedBits(cell), inPromotionZone<S>(to)));
+    addWithVariants<S>(out, PAWN, from, to, capturedBits(cell));
 }
 
 template <Side S, typename Out>
 inline void quietPawnStep(const BoardState& st, int from, Out*& out) {
     const int to = S == BLACK ? from - 1 : from + 1;
-    if (st.board[to].isEmpty() && !inPromotionZone<S>(to))
+    if (st.board[to].isEmpty() && (promotionVariants(S, PAWN, from, to) & PLAIN_MOVE))
         emit(out, moveWord(from, to, makePtypeO(S, PAWN), 0, false));
 }
 
 template <Side S>
 inline int lanceRayEnd(const BoardState& st, Piece lance) {
-    return st.longRayEnd[lance.number() - FIRST_LONG_PIECE][S == BLACK ? 0 : 2];
+    return st.rayEnd(lance.number(), absoluteDirection(S, U));
 }
 
 // The capture at the ray end, then the empty squares farthest first.
 template <Side S, typename Out>
 inline void lanceMoves(const BoardState& st, Piece lance, int from, Out*& out) {
-    const PtypeO mover = makePtypeO(S, LANCE);
-    const int step = S == BLACK ? -1 : 1;
+    const int step = sideOffset(S, U);
     const int end = lanceRayEnd<S>(st, lance);
     const Piece cell = st.board[end];
-    if (isOpponentPiece<S>(cell)) {
-        if (inPromotionZone<S>(end)) emit(out, moveWord(from, end, mover, capturedBits(cell), true));
-        if (relativeRankOf<S>(end) >= 3) emit(out, moveWord(from, end, mover, capturedBits(cell), false));
-    }
-    for (int t = end - step; t != from; t -= step) {
-        const int r = relativeRankOf<S>(t);
-        if (r <= 3) emit(out, moveWord(from, t, mover, 0, true));
-        if (r >= 3) emit(out, moveWord(from, t, mover, 0, false));
-    }
+    if (isOpponentPiece<S>(cell)) addWithVariants<S>(out, LANCE, from, end, capturedBits(cell));
+    for (int t = end - step; t != from; t -= step) addWithVariants<S>(out, LANCE, from, t, 0);
 }
 
 template <Side S, typename Out>
 inline void quietLanceMoves(const BoardState& st, Piece lance, int from, Out*& out) {
     const PtypeO mover = makePtypeO(S, LANCE);
-    const int step = S == BLACK ? -1 : 1;
+    const int step = sideOffset(S, U);
     for (int t = lanceRayEnd<S>(st, lance) - step; t != from; t -= step)
-        if (relativeRankOf<S>(t) >= 3) emit(out, moveWord(from, t, mover, 0, false));
+        if (promotionVariants(S, LANCE, from, t) & PLAIN_MOVE) emit(out, moveWord(from, t, mover, 0, false));
 }
 
 // Escape squares in the bit order UL, DR, U, D, UR, DL, L, R.
 template <Side S, typename Out>
 inline void kingMoves(const BoardState& st, int king, Out*& out, bool quietOnly = false) {
     static constexpr int ORDER[8] = {UL, DR, U, D, UR, DL, L, R};
-    const uint32_t escapes = uint32_t(st.kingNeighbourhood[sideIndex(S)] >> 8) & 0xff;
+    const uint32_t escapes = st.kingNeighbours(S, NEIGHBOUR_ESCAPE);
     if (!escapes) return;
     const PtypeO mover = makePtypeO(S, KING);
     for (int d : ORDER) {
         if (!((escapes >> d) & 1)) continue;
-        const int to = king + sideOffset<S>(d);
+        const int to = king + sideOffset(S, d);
         const Piece cell = st.board[to];
         if (quietOnly && !cell.isEmpty()) continue;
         emit(out, moveWord(king, to, mover, capturedBits(cell), false));
     }
 }
 
+// Every drop of the side: files 9 to 1, within a file relative ranks 1, 2,
+// then 3 to 9, each square's kinds in hand order.
 template <Side S>
 void generateDrops(const BoardState& st, ScoredMove*& out);
 
@@ -163,25 +147,19 @@ inline void pieceMoveTo(int kind, const BoardState& st, Piece p, int to, Piece c
     addWithVariants<S>(out, kind, p.square(), to, capturedBits(cell));
 }
 
-// --- the named forms ---------------------------------------------------------
-
-void generatePawnStep(Side side, const BoardState& st, int from, MoveList& out);
-void generateQuietPawnStep(Side side, const BoardState& st, int from, ScoredMove*& out);
-void generateLanceMoves(Side side, const BoardState& st, Piece lance, int from, MoveList& out);
-void generateLanceMoves(Side side, const BoardState& st, Piece lance, int from, ScoredMove*& out);
-void generateQuietLanceMoves(Side side, const BoardState& st, Piece lance, int from, ScoredMove*& out);
-void generateDropsBlack(const BoardState& st, ScoredMove*& out);
-void generateDropsWhite(const BoardState& st, ScoredMove*& out);
-void generateKingMovesBlack(const BoardState& st, int king, ScoredMove*& out);
-void generateKingMovesWhite(const BoardState& st, int king, ScoredMove*& out);
-void generateKingMovesBlack(const BoardState& st, int king, MoveList& out);
-void generateKingMovesWhite(const BoardState& st, int king, MoveList& out);
-void generateMovesToSquareBlack(const BoardState& st, int to, ScoredMove*& out, PieceSet mask);
-void generateMovesToSquareWhite(const BoardState& st, int to, ScoredMove*& out, PieceSet mask);
-void addPieceMoveBlack(int kind, const BoardState& st, Piece p, int to, Piece cell, MoveList& out);
-void addPieceMoveWhite(int kind, const BoardState& st, Piece p, int to, Piece cell, MoveList& out);
-void addQuietPieceMoveBlack(int kind, const BoardState& st, Piece p, int to, Piece cell, ScoredMove*& out);
-void addQuietPieceMoveWhite(int kind, const BoardState& st, Piece p, int to, Piece cell, ScoredMove*& out);
+// The plain move of one piece onto an empty square it reaches, when the
+// policy writes it; captures and promotions come from elsewhere.
+template <Side S, typename Out>
+inline void quietPieceMoveTo(int kind, const BoardState& st, Piece p, int to, Piece cell, Out*& out) {
+    if (!cell.isEmpty()) return;
+    if (kind == KING) {
+        if (st.countOf(opponent(S), to) == 0) emit(out, moveWord(p.square(), to, makePtypeO(S, KING), 0, false));
+        return;
+    }
+    if (!pinAllows<S>(st, p.number(), p.square(), to) || !(promotionVariants(S, kind, p.square(), to) & PLAIN_MOVE))
+        return;
+    emit(out, moveWord(p.square(), to, makePtypeO(S, kind), 0, false));
+}
 
 // For moves that did not come from a generator (table, killer, principal
 // variation), after the plausibility test: drops are safe, a king may not

@@ -1,40 +1,67 @@
-// Promotion zones, the promotion class of a square and the promotion policy
-// shared by every generator: pawns, bishops and rooks always promote when they
-// can, lances and knights keep the plain move only onto the third rank,
-// silvers keep both.
+// The promotion policy shared by every generator, as one table by kind and
+// relative rank: pawns, bishops and rooks always promote when they can,
+// lances and knights keep the plain move only onto the third rank, silvers
+// keep both. Also the promotion class of a piece on a square, which lets a
+// piece's walker decide once for all its moves.
 #pragma once
 
-#include "board/tables.h"
+#include <array>
+#include <cassert>
+#include <cstdint>
+
 #include "board/types.h"
 
 namespace vek {
 
-// Relative rank 1..9 of a square (1 = the opponent's back rank).
-template <Side S>
-constexpr int relativeRankOf(int square) {
-    return S == BLACK ? (square & 15) - 1 : ((172 - square) & 15) - 1;
+struct PromotionRule {
+    bool zone;           // a move of the kind from or to this rank may promote
+    bool keepsPlain;     // when it may, the plain move to this rank is written as well
+    uint8_t pieceClass;  // see promotionClass
+};
+
+// [kind][relative rank 1..9]; rank 0 is unused.
+inline constexpr auto PROMOTION_RULES = [] {
+    std::array<std::array<PromotionRule, 10>, 16> t{};
+    for (int kind = 0; kind < 16; ++kind)
+        for (int r = 1; r <= 9; ++r) {
+            PromotionRule& rule = t[kind][r];
+            rule.zone = canPromote(kind) && r <= 3;
+            rule.keepsPlain = !canPromote(kind) || kind == SILVER || ((kind == LANCE || kind == KNIGHT) && r >= 3);
+            switch (kind) {
+                case PAWN: rule.pieceClass = r <= 4 ? 3 : 0; break;
+                case LANCE:
+                case BISHOP:
+                case ROOK: rule.pieceClass = r <= 3 ? 2 : 1; break;
+                case KNIGHT: rule.pieceClass = r <= 4 ? 3 : r == 5 ? 2 : 0; break;
+                default: rule.pieceClass = r <= 3 ? 2 : r == 4 ? 1 : 0;
+            }
+        }
+    return t;
+}();
+
+constexpr const PromotionRule& promotionRule(Side side, int kind, int square) {
+    assert(isOnBoard(square));
+    return PROMOTION_RULES[kind][relativeRankOf(side, square)];
 }
 
-template <Side S>
-constexpr bool inPromotionZone(int square) {
-    return relativeRankOf<S>(square) <= 3;
+// The moves the policy writes for a move of the side's piece of this kind.
+inline constexpr unsigned PLAIN_MOVE = 1, PROMOTING_MOVE = 2;
+
+constexpr unsigned promotionVariants(Side side, int kind, int from, int to) {
+    const PromotionRule& target = promotionRule(side, kind, to);
+    if (!target.zone && !promotionRule(side, kind, from).zone) return PLAIN_MOVE;
+    return PROMOTING_MOVE | (target.keepsPlain ? PLAIN_MOVE : 0);
 }
 
-// 1 for the kinds whose plain move is never generated when promotion is possible.
-inline constexpr uint8_t PROMOTE_ONLY_PTYPE[16] = {0, 0, 1, 0, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 1, 1};
-
-// 0: no move from the square can promote; 1: only moves entering the zone can;
-// 2: every move may; 3: every move must.
-int promotionClass(Side side, int basicKind, int square);
-
-// The offset of a direction travelled by a piece of the side (negated for WHITE).
-template <Side S>
-constexpr int sideOffset(int d) {
-    return S == BLACK ? DIRECTION_OFFSETS[d] : -DIRECTION_OFFSETS[d];
+constexpr bool mayPromote(Side side, int kind, int from, int to) {
+    return promotionVariants(side, kind, from, to) & PROMOTING_MOVE;
 }
 
-// Line class of a square difference: a direction and its opposite share one;
-// 8 for a difference that is not a line.
-inline int lineClass(int from, int to) { return DIRECTION_BY_DIFFERENCE[differenceIndex(from, to)] & 0xb; }
+// Of a piece of a basic kind on the square: 0 no move from it can promote;
+// 1 only moves entering the zone can; 2 every move may; 3 every move must
+// (pawn from relative rank 4 or nearer, knight onto ranks 1 and 2).
+constexpr int promotionClass(Side side, int basicKind, int square) {
+    return promotionRule(side, basicKind, square).pieceClass;
+}
 
 }  // namespace vek

@@ -34,7 +34,7 @@ bool endsCheck(const BoardState& st, Move m) {
         return true;
     }
     if (checkers == 0 || (checkers & (checkers - 1))) return false;  // a double check needs the king
-    const int checker = std::countr_zero(checkers);
+    const int checker = lowestBit(checkers);
     const int from = st.pieces[checker].square();
     if (m.to() == from) return true;
     return (effectLongPieces(onKing) & checkers) && strictlyBetween(from, m.to(), king);
@@ -72,7 +72,7 @@ bool answersThreat(const BoardState& st, Move m, Move threat) {
 
     if (threat.isCapture() &&
         VICTIM_VALUE[st.board[threatFrom].ptype()] >= VICTIM_VALUE[st.board[threatTo].ptype()]) {
-        const int32_t reach = PTYPE_EFFECT_TABLE[makePtypeO(m.side(), m.kindAfterMove()) + 16][xyIndexOf(moveTo, threatTo)];
+        const int32_t reach = ptypeEffect(makePtypeO(m.side(), m.kindAfterMove()), xyIndexOf(moveTo, threatTo));
         if (reach & 1) return true;  // one step, or the first square of a long direction
         if (reach != 0) {
             // The capturing piece leaves its square: a defender behind it

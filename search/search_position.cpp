@@ -1,5 +1,6 @@
 #include "search/search_position.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "board/make_move.h"
@@ -59,6 +60,7 @@ void SearchPosition::appendKey(StateRecord& record, PositionKey key) {
 
 void SearchPosition::pushEvaluation() {
     OpenMidEndingEval* child = eval + 1;
+    assert(child < evalEnd && "evaluation stack full");
     *child = *eval;
     child->progressLink = eval;
     child->sideToMove = opponent(child->sideToMove);

@@ -56,6 +56,7 @@ public:
     BoardState* currentState = &ownState;
     int32_t consecutiveChecks[2] = {};  // per side: its latest moves in a row that gave check
     OpenMidEndingEval* eval = nullptr;  // a slot of the thread's evaluation stack
+    OpenMidEndingEval* evalEnd = nullptr;  // one past that stack's last slot, set with it
     PositionKey keyHistory[KEY_HISTORY_SIZE] = {};
     StateRecord rootRecord;
     int32_t gamePly = 0;  // plies of the game before the root; read by the time planner

@@ -1,5 +1,7 @@
 #include "search/thread_stacks.h"
 
+#include <iterator>
+
 namespace vek {
 
 SearchStackEntry* prepareRootStacks(ThreadStacks& stacks, SearchPosition& position) {
@@ -9,6 +11,7 @@ SearchStackEntry* prepareRootStacks(ThreadStacks& stacks, SearchPosition& positi
     (root - 2)->ply = -2;
     buildEvaluation(stacks.evals[0], position.state());
     position.eval = &stacks.evals[0];
+    position.evalEnd = std::end(stacks.evals);
     return root;
 }
 

@@ -17,7 +17,7 @@ struct ThreadStacks {
 };
 
 // Clears the entries, builds the position's evaluation from scratch into the
-// first slot and makes it the position's; returns the root entry (ply 0).
+// first slot and makes the stack the position's; returns the root entry (ply 0).
 SearchStackEntry* prepareRootStacks(ThreadStacks& stacks, SearchPosition& position);
 
 }  // namespace vek

@@ -87,6 +87,6 @@ int main(int argc, char** argv) {
     const uint64_t nodes = position.nodes;
     std::cout << "plies " << plies << " score " << score << " best " << vek::moveToUsi(root->bestMove) << " nodes "
               << nodes << " ms " << ms << " nps " << (ms > 0 ? nodes * 1000 / uint64_t(ms) : 0) << std::endl;
-    position.eval = nullptr;
+    position.eval = position.evalEnd = nullptr;
     return 0;
 }

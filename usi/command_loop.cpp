@@ -10,7 +10,6 @@
 #include "board/position_text.h"
 #include "board/rule_checks.h"
 #include "eval/evaluation.h"
-#include "movegen/move_generators.h"
 #include "usi/search_commands.h"
 
 namespace vek {
@@ -21,23 +20,20 @@ namespace {
 int32_t pliesBefore(std::string_view sfen) {
     std::istringstream fields{std::string(sfen)};
     std::string word;
-    for (int i = 0; i < 4 && fields >> word; ++i) {
-    }
+    int read = 0;
+    while (read < 4 && fields >> word) ++read;
+    if (read < 4) return 0;
     long long number = 0;
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), number);
-    if (error != std::errc() || end != word.data() + word.size() || number < 1) return 0;
+    if (error == std::errc::result_out_of_range)
+        number = 1 << 20;
+    else if (error != std::errc() || end != word.data() + word.size() || number < 1)
+        return 0;
     return int32_t(std::min<long long>(number - 1, 1 << 20));
 }
 
-// A move the game may go on with: legal under the full rules, or a pass of
-// a side that is not in check.
-bool playable(const BoardState& st, Move m) {
-    if ((m.word & 0xffff) == 0) return m == movePass(st.sideToMove) && !inCheck(st);
-    return (m.word & 0xff) != 0 && isLegalMove(st, m);
-}
-
-// Plays moves on the position as "position" does: each one becomes the
-// root, and only the last 16 earlier positions stay in the history.
+// Plays checked moves on the position as "position" does: each one becomes
+// the root, and only the last 16 earlier positions stay in the history.
 void playMoves(SearchPosition& position, const std::vector<Move>& moves) {
     for (Move m : moves) {
         StateRecord record;
@@ -51,42 +47,25 @@ void playMoves(SearchPosition& position, const std::vector<Move>& moves) {
         ++position.gamePly;
         position.rebaseToCurrentState();
     }
-    if (position.eval) buildEvaluation(*position.eval, position.state());
-}
-
-// The moves of the words, each checked on a trial copy of the position.
-std::vector<Move> readMoves(std::string_view sfen, const std::vector<std::string>& words) {
-    SearchPosition trial;
-    setPositionFromSfen(trial, sfen);
-    std::vector<Move> moves;
-    for (const std::string& word : words) {
-        const Move m = usi::strToMove(word, trial.state());
-        if (!playable(trial.state(), m)) throw usi::ParseError("illegal move " + word);
-        moves.push_back(m);
-        playMoves(trial, {m});
-    }
-    return moves;
 }
 
 void positionCommand(std::istringstream& words) {
     ignoredRootMoves().clear();
-    std::string word;
+    std::string word, text;
     if (!(words >> word)) return;
-    std::string sfen;
     if (word == "startpos") {
-        sfen = startPositionSfen;
-        words >> word;  // "moves", not checked
+        text = startPositionSfen;
+        if (words >> word) {  // "moves", not checked
+            std::string moves;
+            std::getline(words, moves);
+            text += " moves " + moves;
+        }
     } else if (word == "sfen") {
-        while (words >> word && word != "moves") sfen += word + " ";
+        std::getline(words >> std::ws, text);
     } else {
         return;
     }
-    std::vector<std::string> moveWords;
-    while (words >> word) moveWords.push_back(word);
-    const std::vector<Move> moves = readMoves(sfen, moveWords);
-    SearchPosition& root = rootPosition();
-    setPositionFromSfen(root, sfen);
-    playMoves(root, moves);
+    setPositionFromSfen(rootPosition(), text);
 }
 
 void ignoreMovesCommand(std::istringstream& words) {
@@ -94,7 +73,7 @@ void ignoreMovesCommand(std::istringstream& words) {
     std::vector<Move> moves;
     for (std::string word; words >> word;) {
         const Move m = usi::strToMove(word, st);
-        if (!playable(st, m)) throw usi::ParseError("illegal move " + word);
+        if (!isPlayableMove(st, m)) throw usi::ParseError("illegal move " + word);
         moves.push_back(m);
     }
     ignoredRootMoves() = moves;
@@ -116,7 +95,8 @@ std::vector<Move>& ignoredRootMoves() {
 
 void setPositionFromSfen(SearchPosition& position, std::string_view text) {
     BoardState st;
-    readUsiPosition("sfen " + std::string(text), st);
+    std::vector<Move> moves;
+    parseUsiPosition("sfen " + std::string(text), st, moves);
     position.rootRecord = StateRecord{};
     position.currentRecord = &position.rootRecord;
     position.gamePly = pliesBefore(text);
@@ -126,6 +106,7 @@ void setPositionFromSfen(SearchPosition& position, std::string_view text) {
     position.currentState = &position.ownState;
     position.consecutiveChecks[0] = position.consecutiveChecks[1] = 0;
     position.rootRecord.key = computePositionKey(position.ownState);
+    playMoves(position, moves);
     if (position.eval) buildEvaluation(*position.eval, position.ownState);
 }
 

@@ -22,8 +22,8 @@ SearchPosition& rootPosition();
 std::vector<Move>& ignoredRootMoves();
 
 // Resets the position and sets it from SFEN fields (without the word
-// "sfen"), moves included. On a refused text it throws and the position
-// keeps what it held.
+// "sfen") and the moves after them, which are played as the game's history.
+// On a refused text it throws and the position keeps what it held.
 void setPositionFromSfen(SearchPosition& position, std::string_view text);
 
 }  // namespace vek

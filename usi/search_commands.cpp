@@ -42,15 +42,18 @@ struct MateInput {
     bool quit = false;
 
     static bool poll(void* context) {
-        MateInput& input = *static_cast<MateInput*>(context);
         if (!inputWaiting()) return false;
         std::string line;
-        if (!readInputLine(line) || line == "quit") {
-            input.quit = true;
-            return true;
+        const PolledLine polled = readInputLine(line) ? readPolledLine(line) : PolledLine{PolledCommand::QUIT, {}};
+        switch (polled.command) {
+            case PolledCommand::QUIT: static_cast<MateInput*>(context)->quit = true; return true;
+            case PolledCommand::STOP:
+            case PolledCommand::GAMEOVER: return true;
+            case PolledCommand::ECHO: std::cout << polled.echoText << std::endl; return false;
+            case PolledCommand::PONDERHIT:
+            case PolledCommand::NONE: return false;
         }
-        if (line.size() >= 5 && line.compare(0, 5, "echo ") == 0) std::cout << line.substr(5) << std::endl;
-        return line == "stop" || line.rfind("gameover", 0) == 0;
+        return false;
     }
 };
 

@@ -20,6 +20,7 @@ void initialiseStatics() {
     clearNeighbourPairIndexTable(neighbourPairFileIndex);
     clearNeighbourPairIndexTable(neighbourPairRankIndex);
     initNeighbourPairWeights();
+    buildNeighbourIndexTables();
 
     // The version strings are literals, fixed before any of this runs.
     initEngineOptions(engineOptions());

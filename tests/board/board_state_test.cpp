@@ -5,10 +5,12 @@
 
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <random>
 
 #include "board/board_state.h"
 #include "board/parse_error.h"
+#include "board/state_check.h"
 #include "board/tables.h"
 #include "support/board_fixtures.h"
 #include "support/reference_check.h"
@@ -307,4 +309,28 @@ TEST(BoardState, KingRayRepairMatchesAFullRescan) {
     EXPECT_EQ(repaired.pinned[1], 0u);
     EXPECT_EQ(0, std::memcmp(repaired.kingRayEnd, rescanned.kingRayEnd, sizeof repaired.kingRayEnd));
     EXPECT_EQ(repaired.kingRayEnd[1][U], makeSquare(5, 8)) << "the rook is now first on the file";
+}
+
+// The self-check names the first field that no longer matches its position.
+TEST(BoardState, SelfCheckNamesAStaleField) {
+    const BoardState start = fixtures::position("startpos");
+    EXPECT_EQ(staleDerivedField(start), nullptr);
+    const int pawn = start.board[makeSquare(5, 7)].number();
+    const struct {
+        const char* field;
+        std::function<void(BoardState&)> corrupt;
+    } cases[] = {
+        {"board", [&](BoardState& st) { st.board[makeSquare(5, 6)] = st.pieces[pawn]; }},
+        {"board", [&](BoardState& st) { st.hand[sideIndex(WHITE)] |= pieceBit(pawn); }},
+        {"handCount", [](BoardState& st) { st.handCount[0][GOLD - 8] = 1; }},
+        {"effects", [](BoardState& st) { st.effects[makeSquare(5, 5)] += shortDelta(BLACK, 0); }},
+        {"longSource", [&](BoardState& st) { st.longSource[pawn][U] = 38; }},
+        {"pinned", [&](BoardState& st) { st.pinned[0] = pieceBit(pawn); }},
+        {"kingNeighbourhood", [](BoardState& st) { st.kingNeighbourhood[1] = 0; }},
+    };
+    for (const auto& c : cases) {
+        BoardState st = start;
+        c.corrupt(st);
+        EXPECT_STREQ(staleDerivedField(st), c.field);
+    }
 }

@@ -69,7 +69,6 @@ TEST(PositionText, RoundTrips) {
 
 TEST(PositionText, Readings) {
     EXPECT_EQ(position("sfen 4k4/9/9/9/9/9/9/9/4K4 b 2P 1").handCount[0][PAWN - 8], 2);
-    EXPECT_EQ(position("sfen 4k4/9/9/9/9/9/9/9/4K4 b P2 1").handCount[0][PAWN - 8], 1) << "trailing digits";
 
     const BoardState start = position("startpos");
     EXPECT_EQ(usi::strToMove("7g7f+", start), Move::normal(makeSquare(7, 7), makeSquare(7, 6), makePtypeO(BLACK, PAWN),
@@ -96,9 +95,12 @@ TEST(PositionText, Readings) {
     EXPECT_EQ(stateToUsiText(position("startpos moves 7g7f 3c3d")),
               "sfen lnsgkgsnl/1r5b1/pppppp1pp/6p2/9/2P6/PP1PPPPPP/1B5R1/LNSGKGSNL b - 1");
     parseUsiPosition("sfen 4k4/9/9/9/9/9/9/9/4K4 b - moves 5i5h", before, moves);
-    EXPECT_TRUE(moves.empty()) << "without a move number the moves are not read";
+    EXPECT_EQ(moves, std::vector<Move>{usi::strToMove("5i5h", before)}) << "the move number may be left out";
+    EXPECT_EQ(stateToUsiText(position("sfen 4k4/9/9/9/9/9/9/9/4K4 b -")), "sfen 4k4/9/9/9/9/9/9/9/4K4 b - 1");
     parseUsiPosition("startpos moves", before, moves);
     EXPECT_TRUE(moves.empty());
+    // A pass only hands over the turn.
+    EXPECT_EQ(stateToUsiText(position("startpos moves pass 0000 pass")), stateToUsiText(position(FIXTURES[3])));
 }
 
 // Malformed input of every reader: the error class and its exact message.
@@ -151,6 +153,20 @@ TEST(PositionText, Errors) {
         {"sfen " + k + " b 3R 1", "3R"},
         {"sfen " + k + " b K 1", "K"},
         {"sfen " + k + " b P! 1", "P!"},
+        {"sfen " + k + " b P2 1", "usi: hand count without a piece: P2"},
+        {"sfen " + k + " b 2 1", "usi: hand count without a piece: 2"},
+        {"sfen " + k + " b 2P2 1", "usi: hand count without a piece: 2P2"},
+        {"sfen " + k + " b - x", "usi: the move number is not a number: x"},
+        {"sfen " + k + " b - -1", "usi: the move number is not a number: -1"},
+        {"sfen " + k + " b - 1\x80", "usi: the move number is not a number: 1\x80"},
+        {"sfen " + k + " b - \xef\xbc\x91", "usi: the move number is not a number: \xef\xbc\x91"},  // a wide 1
+        {"sfen 4k4/9/9/9/9/9/9/4K4 b - 1", "usi: the board must cover nine ranks of nine squares: 4k4/9/9/9/9/9/9/4K4"},
+        {"sfen 4k4/9/9/9/9/9/9/9/K b - 1", "usi: the board must cover nine ranks of nine squares: 4k4/9/9/9/9/9/9/9/K"},
+        {"sfen", "usi: the board is missing"},
+        {"sfen moves 7g7f", "usi: the board is missing"},
+        {"sfen " + k, "usi: the side to move is missing"},
+        {"sfen " + k + " b", "usi: the hand is missing"},
+        {"sfen " + k + " b moves 5i5h", "usi: the hand is missing"},
         {"sfen " + k + " b 18P2p 1", "vek::SimpleState::setPiece! maybe too many pieces PAWN OFF -", true},
         {"sfen 4k4/9/9/9/4P4/4P4/9/9/4K4 b - 1", "2FU!", false, true},
         {"sfen 9/9/9/9/9/9/9/9/4K4 b - 1", "usi: each side needs its king on the board: sfen 9/9/9/9/9/9/9/9/4K4 b - 1"},
@@ -160,6 +176,8 @@ TEST(PositionText, Errors) {
         {"startpos moves 7g7e", "invalid move 7g7e"},
         {"startpos moves 3c3d", "invalid move 3c3d"},
         {"startpos moves resign", "invalid move resign"},
+        {"startpos moves win", "invalid move win"},
+        {"sfen 4k4/9/9/9/9/9/9/9/4K3r b - 1 moves pass", "invalid move pass"},
         {"startpos moves 7g7f 3c3d 8h2b 3a2b 2b3c", "invalid move 2b3c"},
         {"startpos moves 7g7f 5e5d", "usi::strToMove failed for 5e5d by No piece on square: 5e5d"},
         {"sfen 4r3k/9/9/9/9/9/9/4G4/4K4 b - 1 moves 5h6h", "invalid move 5h6h"},

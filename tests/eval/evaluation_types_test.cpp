@@ -61,8 +61,8 @@ TEST(StaticInitialisation, NeighbourPairWeightsHoldZerosBeforeAnyLoad) {
 }
 
 TEST(StaticInitialisation, TablesAreZero) {
-    for (const auto& t : {&neighbourPairFileIndex, &neighbourPairRankIndex}) {
-        const int16_t* first = &(*t)[0][0][0][0];
+    for (const auto& t : {&neighbourPairFileValues, &neighbourPairRankValues}) {
+        const int32_t* first = &(*t)[0][0][0][0];
         for (std::size_t i = 0; i < sizeof *t / sizeof *first; ++i) ASSERT_EQ(first[i], 0);
     }
     for (const StageValues& v : attackForceValues) ASSERT_EQ(v, StageValues{});

@@ -15,6 +15,7 @@
 #include "movegen/check_generators.h"
 #include "movegen/move_generators.h"
 #include "support/board_fixtures.h"
+#include "support/state_compare.h"
 #include "usi/benchmark_positions.h"
 
 using namespace vek;
@@ -113,6 +114,7 @@ TEST(CheckGenerators, RandomGames) {
             do m = moves[std::uniform_int_distribution<int>(0, int(end - moves) - 1)(rng)].move;
             while (!isLegalMove(st, m));
             makeMove(st, m);
+            fixtures::expectConsistentInDebug(st);
         }
     }
 }

@@ -28,13 +28,9 @@ using fixtures::position;
 
 namespace {
 
-bool findMate(const BoardState& st, Move& out) {
-    return st.sideToMove == BLACK ? findMateInOneBlack(st, out) : findMateInOneWhite(st, out);
-}
-
 std::string found(const BoardState& st) {
     Move m;
-    return findMate(st, m) ? moveToUsi(m) : "";
+    return findMateInOne(st, m) ? moveToUsi(m) : "";
 }
 
 // --- the tables from their definitions ---------------------------------------
@@ -147,7 +143,7 @@ void checkSoundness(const BoardState& st, const std::vector<ref::RefMove>& legal
     const bool mateExists =
         std::any_of(legal.begin(), legal.end(), [&](const ref::RefMove& m) { return !isPawnDrop(m) && mates(pos, m); });
     Move m;
-    const bool reported = findMate(st, m);
+    const bool reported = findMateInOne(st, m);
     ++tally.positions;
     tally.mates += mateExists;
     tally.found += reported && mateExists;
@@ -166,7 +162,7 @@ void checkWithMirror(const BoardState& st, const std::vector<ref::RefMove>& lega
     checkSoundness(st, legal, tally);
     const BoardState m = fixtures::colourMirror(st);
     Move a, b;
-    EXPECT_EQ(findMate(st, a), findMate(m, b)) << stateToUsiText(st) << " and its mirror image";
+    EXPECT_EQ(findMateInOne(st, a), findMateInOne(m, b)) << stateToUsiText(st) << " and its mirror image";
     checkSoundness(m, ref::legalMoves(ref::fromState(m)), tally);
 }
 
@@ -300,7 +296,7 @@ TEST(MateInOne, Shapes) {
 
 TEST(MateInOne, PromotingMoveWord) {
     Move m;
-    ASSERT_TRUE(findMateInOneBlack(position("sfen 4k4/3p1p3/3SK4/9/9/9/9/9/9 b - 1"), m));
+    ASSERT_TRUE(findMateInOne(position("sfen 4k4/3p1p3/3SK4/9/9/9/9/9/9 b - 1"), m));
     EXPECT_EQ(m.ptypeO(), makePtypeO(BLACK, SILVER));
     EXPECT_TRUE(m.isPromotion());
     EXPECT_EQ(m.kindAfterMove(), PSILVER);

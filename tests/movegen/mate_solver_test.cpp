@@ -2,6 +2,7 @@
 // without a mate, and soundness against a naive check-only reference search.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 
@@ -48,11 +49,16 @@ TEST(MateSolver, KnownProblems) {
         {"sfen 6p1k/9/9/5+RS2/9/9/9/9/6K2 b RP 1", 6, "R*1c"},
         {"sfen 1kP+R5/9/2p6/9/3R5/9/9/9/4K4 b NP 1", 6, "6e8e"},
         {"sfen k8/9/pns6/+R2G5/9/9/9/9/1K7 b RN 1", 6, "R*7a"},
+        {"sfen k8/9/9/2N6/9/9/9/1K7/9 b RG 1", 0, "G*8b"},
     };
     for (const Problem& p : problems) {
         SCOPED_TRACE(p.sfen);
         const BoardState st = position(p.sfen);
         EXPECT_EQ(answer(st, p.depth), std::string("checkmate ") + p.first + "\n");
+        // A deep request proves the shortest mates first: it gives the answer
+        // of the first depth of its parity that proves a mate.
+        EXPECT_EQ(answer(st, 20), answer(st, std::max(p.depth, 2)));
+        EXPECT_EQ(answer(st, 21), answer(st, p.depth + 3));
         if (p.depth == 0) continue;
         Move first;
         ASSERT_TRUE(solveMateByChecks(p.depth, st, first));
@@ -80,7 +86,7 @@ TEST(MateSolver, StoppedSolveGivesUp) {
     control.poll = [](void* context) { return ++*static_cast<int*>(context) >= 1; };
     control.context = &polls;
     std::ostringstream os;
-    answerGoMate(os, position("sfen 6p1k/9/9/5+RS2/9/9/9/9/6K2 b RP 1"), 60, &control);
+    answerGoMate(os, position("sfen 4k4/9/9/9/9/9/9/9/4K4 b RB 1"), 60, &control);
     EXPECT_EQ(os.str(), "checkmate timeout\n");
     EXPECT_EQ(polls, 1);
 }

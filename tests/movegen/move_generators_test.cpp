@@ -17,6 +17,7 @@
 #include "support/colour_mirror.h"
 #include "support/move_multiset.h"
 #include "support/reference_rules.h"
+#include "support/state_compare.h"
 #include "usi/benchmark_positions.h"
 
 using namespace vek;
@@ -66,6 +67,7 @@ void checkTree(const BoardState& st, int depth, const std::string& where) {
     for (Move m : generated(st, generateLegalMoves)) {
         BoardState next = st;
         makeMove(next, m);
+        fixtures::expectConsistentInDebug(next);
         checkTree(next, depth - 1, where + " " + moveToUsi(m));
         if (::testing::Test::HasFailure()) return;
     }
@@ -115,6 +117,7 @@ TEST(MoveGenerators, RandomGamesMatchTheReference) {
             do m = moves[std::uniform_int_distribution<size_t>(0, moves.size() - 1)(rng)];
             while (!isLegalMove(st, m));
             makeMove(st, m);
+            fixtures::expectConsistentInDebug(st);
         }
     }
 }
@@ -227,4 +230,18 @@ TEST(MoveGenerators, PromotionClass) {
     EXPECT_EQ(promotionClass(WHITE, PAWN, makeSquare(5, 6)), 3);
     EXPECT_EQ(promotionClass(BLACK, ROOK, makeSquare(5, 9)), 1);
     EXPECT_EQ(promotionClass(BLACK, GOLD, makeSquare(5, 2)), 2);
+}
+
+// Builds with assertions stop a breached precondition before it reads or
+// writes outside an array.
+TEST(MoveGenerators, AssertionsGuardPreconditionsInDebugBuilds) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "assertions are off in this build";
+#else
+    const BoardState start = position("startpos");
+    ScoredMove moves[MAX_MOVES];
+    EXPECT_DEATH(generateEvasions(start, moves), "without a check");
+    BoardState st = start;
+    EXPECT_DEATH(makeMove(st, Move::drop(makeSquare(5, 5), makePtypeO(BLACK, GOLD))), "not in hand");
+#endif
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -79,6 +80,7 @@ TEST(SearchPosition, SearchMovesUnmakeExactly) {
         OpenMidEndingEval evals[64];
         buildEvaluation(evals[0], p.state());
         p.eval = &evals[0];
+        p.evalEnd = std::end(evals);
         struct Frame {
             StateRecord record;
             BoardState slot;
@@ -179,6 +181,7 @@ TEST(SearchPosition, NullMoveRestoresEverything) {
         OpenMidEndingEval evals[2];
         buildEvaluation(evals[0], p.state());
         p.eval = &evals[0];
+        p.evalEnd = std::end(evals);
         const StateRecord record = p.rootRecord;
         const BoardState state = p.state();
 

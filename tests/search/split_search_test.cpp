@@ -4,6 +4,7 @@
 // cut short by a stop change the shared values.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,7 @@ struct HandMadeSplit {
 
         stacks->evals[0] = *h.position.eval;
         helper.eval = &stacks->evals[0];
+        helper.evalEnd = std::end(stacks->evals);
         SearchStackEntry* const own = copySplitStack(record, stacks->atPly(0));
         threadPool.slots[0].currentSplit = &record;
         if (kind == PV)

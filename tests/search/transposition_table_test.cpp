@@ -2,6 +2,7 @@
 // walks along a principal variation, and entries written by several threads.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -115,6 +116,7 @@ TEST(PrincipalVariation, InsertThenExtract) {
     OpenMidEndingEval evals[MAX_PV_MOVES + 2];
     buildEvaluation(evals[0], p.state());
     p.eval = &evals[0];
+    p.evalEnd = std::end(evals);
     const char* line[] = {"7g7f", "3c3d", "8h2b+", "3a2b", "B*4e", "8c8d"};
     Move pv[MAX_PV_MOVES + 1];
     {

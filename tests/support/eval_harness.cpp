@@ -8,11 +8,20 @@
 
 #include "board/make_move.h"
 #include "board/move_text.h"
+#include "eval/drop_forks.h"
 #include "eval/evaluation_tables.h"
-#include "eval/progress.h"
+#include "eval/king_area.h"
+#include "eval/king_escape.h"
+#include "eval/king_forces.h"
+#include "eval/king_threats.h"
+#include "eval/major_pieces.h"
+#include "eval/neighbour_pairs.h"
+#include "eval/progress_tables.h"
+#include "eval/weights.h"
 #include "eval/update_eval.h"
 #include "support/board_fixtures.h"
 #include "support/reference_rules.h"
+#include "support/state_compare.h"
 
 namespace evaltest {
 
@@ -20,21 +29,50 @@ using namespace vek;
 
 namespace {
 
-template <typename T, std::size_t N>
-void fill(T (&table)[N], std::mt19937& rng) {
-    std::uniform_int_distribution<int32_t> weight(-3000, 3000);
-    for (T& entry : table) {
-        if constexpr (std::is_same_v<T, StageValues>)
-            for (int32_t& v : entry.stages) v = weight(rng);
-        else
-            entry = weight(rng);
-    }
-}
+int32_t seededWeight(std::mt19937& rng) { return std::uniform_int_distribution<int32_t>(-3000, 3000)(rng); }
+
+void fill(int32_t& entry, std::mt19937& rng) { entry = seededWeight(rng); }
 
 void fill(StageValues& entry, std::mt19937& rng) {
-    StageValues one[1];
-    fill(one, rng);
-    entry = one[0];
+    for (int32_t& v : entry.stages) v = seededWeight(rng);
+}
+
+template <typename T, std::size_t N>
+void fill(T (&table)[N], std::mt19937& rng) {
+    for (T& entry : table) fill(entry, rng);
+}
+
+void fill(Weights& weights, std::mt19937& rng) {
+    for (int16_t* w = weights.begin; w != weights.end; ++w) *w = int16_t(seededWeight(rng));
+}
+
+Weights randomWeights(uint32_t count, std::mt19937& rng) {
+    Weights weights(count);
+    fill(weights, rng);
+    return weights;
+}
+
+void seedNeighbourPairWeights(std::mt19937& rng) {
+    Weights& weights = neighbourPairWeights();
+    fill(weights, rng);
+    clearSelfSymmetricPairWeights(weights);
+    buildNeighbourPairValueTables(weights);
+    setUpKingTwoPieceTable(randomWeights(KING_TWO_PIECE_WEIGHT_COUNT, rng));
+}
+
+void seedKingEscapeWeights(std::mt19937& rng) {
+    fill(kingEscapeWeights, rng);
+    fill(kingEscapeShapeWeights, rng);
+    fill(kingEscapeSideWeights, rng);
+    fill(kingNoSideEscapeFileWeights, rng);
+    fill(kingNoSideEscapeWeights, rng);
+    fill(kingCornerWeights, rng);
+    setUpKingEscapeTables();
+}
+
+template <typename T, std::size_t N, std::size_t M>
+void fill(T (&table)[N][M], std::mt19937& rng) {
+    for (auto& row : table) fill(row, rng);
 }
 
 }  // namespace
@@ -46,19 +84,78 @@ void seedEvaluationWeights(uint32_t seed) {
     fill(pieceRankValues, rng);
     fill(pawnShortageValue, rng);
     fill(bishopDropTargetValues, rng);
-    fill(attackForceValues, rng);
+    fill(attackForceWeights, rng);
+    setUpAttackForceValues(randomWeights(10404, rng));
     fill(defenceForceValues, rng);
     fill(kingAttackTable, rng);
+    seedNeighbourPairWeights(rng);
+    seedKingEscapeWeights(rng);
+    setUpDropForkTable(randomWeights(4 * 2 * DROP_FORK_TABLE_SIZE, rng));
+    // Major pieces: the set-ups after their sources, as eval.bin loads them.
+    fill(rookFileOppKingTable, rng);
+    fill(rookFileOwnKingTable, rng);
+    fill(rookFilePawnTable, rng);
+    fill(rookTargetDefenderTable, rng);
+    fill(rookTargetMobilityTable, rng);
+    fill(bishopFrontRowBase, rng);
+    setUpBishopFrontKingTable(randomWeights(BISHOP_FRONT_KING_WEIGHT_COUNT, rng));
+    fill(bishopFrontFileTable, rng);
+    fill(bishopDiagonalOwnTable, rng);
+    fill(bishopDiagonalOppTable, rng);
+    fill(bishopDiagonalAllTable, rng);
+    fill(bishopsFacingTable, rng);
+    fill(rooksFacingTable, rng);
+    setUpRookPairRankTable(randomWeights(ROOK_PAIR_RANK_WEIGHT_COUNT, rng));
+    fill(rookSilverKnightTable, rng);
+    fill(bishopSilverKnightTable, rng);
+    fill(rookBishopForkTable, rng);
+    fill(kingRookBishopTable, rng);
+    fill(rookReachEmptyWeights, rng);
+    fill(rookReachRowBase, rng);
+    setUpRookReachTables(randomWeights(REACH_WEIGHT_COUNT, rng));
+    fill(bishopReachEmptyWeights, rng);
+    fill(bishopReachRowBase, rng);
+    setUpBishopReachTables(randomWeights(REACH_WEIGHT_COUNT, rng));
+
+    // The progress tables as its loader would leave them, random throughout.
+    ProgressTables& p = progressTables;
+    fill(p.handPieceWeights, rng);
+    fill(p.facingPawnWeights, rng);
+    fill(p.handPresenceValues, rng);
+    fill(p.kingAreaDiffWeights, rng);
+    fill(p.kingWindowValues, rng);
+    fill(p.progressPieceKingWeights, rng);
+    fill(p.dangerFileWeights, rng);
+    fill(p.dangerRankWeights, rng);
+    fill(p.threatPairWeights, rng);
+    fill(p.zoneControlWeights, rng);
+    fill(threatPairValues, rng);
+    fill(zoneControlFirstValues, rng);
+    fill(zoneControlMoreValues, rng);
     progressMax = 97;
+
+    // The king tables through their set-ups, in the loader's order.
+    fill(kingAreaEffectRankBase, rng);
+    setUpKingAreaEffectParts(randomWeights(24960, rng));
+    setUpKingAreaEffectTable(randomWeights(108000, rng));
+    setUpKingReachTable(randomWeights(12960, rng));
+    setUpKingMobilityTable(randomWeights(11700, rng));
+    setUpKingReachRookTable(randomWeights(12960, rng));
+    setUpKingReachBishopTables(randomWeights(12960, rng));
+    setUpKnightForkTable(randomWeights(4096, rng));
 }
 
 SeededWeights::~SeededWeights() { clearEvaluationTables(); }
+
+ClearedTables::ClearedTables() { clearEvaluationTables(); }
+ClearedTables::~ClearedTables() { clearEvaluationTables(); }
 
 void makeMoveWithEvaluation(const BoardState& parent, const OpenMidEndingEval& parentEval, Move move,
                             BoardState& child, OpenMidEndingEval& childEval) {
     child = parent;
     child.previousState = const_cast<BoardState*>(&parent);  // the search links its own mutable boards
     makeMove(child, move);
+    fixtures::expectConsistentInDebug(child);
     childEval = parentEval;
     childEval.progressLink = &parentEval;
     childEval.sideToMove = opponent(childEval.sideToMove);

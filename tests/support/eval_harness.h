@@ -25,6 +25,16 @@ public:
     SeededWeights& operator=(const SeededWeights&) = delete;
 };
 
+// Clears every evaluation table on entry and again on leaving, so that a test
+// can set single weights.
+class ClearedTables {
+public:
+    ClearedTables();
+    ~ClearedTables();
+    ClearedTables(const ClearedTables&) = delete;
+    ClearedTables& operator=(const ClearedTables&) = delete;
+};
+
 // The search's copy-make: the child state is the parent's after the move,
 // linked back to it; the child object is the parent's, linked back, with the
 // side to move flipped and the update run.

@@ -6,6 +6,7 @@
 #include "board/rule_checks.h"
 #include "movegen/move_generators.h"
 #include "support/board_fixtures.h"
+#include "support/state_compare.h"
 
 namespace fixtures {
 
@@ -24,6 +25,7 @@ std::vector<BoardState> randomGamePositions(std::string_view start, unsigned see
                 if (isLegalMove(st, p->move)) legal.push_back(p->move);
             if (legal.empty()) break;
             makeMove(st, legal[std::uniform_int_distribution<size_t>(0, legal.size() - 1)(rng)]);
+            expectConsistentInDebug(st);
         }
     }
     return out;

@@ -35,7 +35,7 @@ SearchHarness::SearchHarness(const BoardState& state) {
     start();
 }
 
-SearchHarness::~SearchHarness() { position.eval = nullptr; }
+SearchHarness::~SearchHarness() { position.eval = position.evalEnd = nullptr; }
 
 void SearchHarness::start() {
     resetSearchState();

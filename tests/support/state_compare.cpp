@@ -4,7 +4,9 @@
 
 #include <cstring>
 
+#include "board/position_text.h"
 #include "board/printers.h"
+#include "board/state_check.h"
 
 namespace fixtures {
 
@@ -44,6 +46,12 @@ void expectSameDerivedState(const BoardState& a, const BoardState& b, const std:
     }
     EXPECT_EQ(a.occupied, b.occupied);
     EXPECT_EQ(a.promoted, b.promoted);
+}
+
+void expectConsistentInDebug([[maybe_unused]] const BoardState& st) {
+#ifndef NDEBUG
+    EXPECT_STREQ(staleDerivedField(st), nullptr) << stateToUsiText(st);
+#endif
 }
 
 void expectChangeSetsCover(const BoardState& before, const BoardState& after, Move move, const std::string& name) {

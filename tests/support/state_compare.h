@@ -12,6 +12,11 @@ namespace fixtures {
 // only the last move) and the ray ends of long pieces in hand.
 void expectSameDerivedState(const vek::BoardState& actual, const vek::BoardState& rebuilt, const std::string& name);
 
+// In builds with assertions (the debug preset), the board's own self-check
+// after a move: a test failure naming the first stale field. Optimised builds
+// leave it to the suites' own comparisons with rebuilds.
+void expectConsistentInDebug(const vek::BoardState& state);
+
 // The change sets of the move that led from `before` to `after` cover every
 // difference between the two.
 void expectChangeSetsCover(const vek::BoardState& before, const vek::BoardState& after, vek::Move move,

@@ -28,6 +28,21 @@ TEST(CommandLoop, GamePlyAndHistory) {
     EXPECT_EQ(root.gamePly, 20);
     EXPECT_EQ(root.keyHistory[15], root.keyHistory[11]) << "the cycle of four plies is in the kept history";
     EXPECT_EQ(stateToUsiText(root.state()), "startpos");
+
+    // Moves inside a set-up text become the game's history as those of "position" do.
+    handleUsiCommand("position startpos moves 7g7f 3c3d");
+    SearchPosition direct;
+    setPositionFromSfen(direct, std::string(startPositionSfen) + " moves 7g7f 3c3d");
+    EXPECT_EQ(direct.gamePly, 2);
+    EXPECT_EQ(direct.rootRecord.keyCount, 2);
+    EXPECT_EQ(direct.keyHistory[0], root.keyHistory[0]);
+    EXPECT_EQ(direct.keyHistory[1], root.keyHistory[1]);
+    EXPECT_EQ(direct.key(), root.key());
+    // Without a move number the moves are played all the same.
+    handleUsiCommand("position sfen 4k4/9/9/9/9/9/9/9/4K4 b - moves 5i5h 5a5b");
+    EXPECT_EQ(stateToUsiText(root.state()), "sfen 9/4k4/9/9/9/9/9/4K4/9 b - 1");
+    EXPECT_EQ(root.rootRecord.keyCount, 2);
+    EXPECT_EQ(root.gamePly, 2);
 }
 
 TEST(CommandLoop, RefusalsLeaveThePositionAndTheIgnoreList) {

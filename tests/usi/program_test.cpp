@@ -127,33 +127,60 @@ TEST(Program, PositionsAndKeys) {
     EXPECT_EQ(passed.substr(0, passed.size() - 1), start.substr(0, start.size() - 1));
 }
 
-// A refused position command says so on the error stream, changes nothing,
+// A refused position command says why on the error stream, changes nothing,
 // and the program goes on.
 TEST(Program, RefusedPositionsLeaveTheGameAlone) {
     Session session;
     session.ask("position startpos moves 7g7f");
     const std::string before = session.key();
-    const char* const refused[] = {
-        "position foo 7g7f",
-        "position",
-        "position sfen lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNLL b - 1",
-        "position sfen 4k4/9/9/9/4P4/4P4/9/9/4K4 b - 1",
-        "position sfen 4k4/9/9/9/9/9/9/9/4K4 b 19P 1",
-        "position sfen 9/9/9/9/9/9/9/9/4K4 b - 1",
-        "position sfen 4k4/4R4/9/9/9/9/9/9/4K4 b - 1",
-        "position startpos moves 7g7f 3c3d 2b8h",
-        "position startpos moves 7g7e",
-        "position startpos moves 7g7fX",
-        "position startpos moves Q*5e",
-        "position sfen 4r3k/9/9/9/9/9/9/4G4/4K4 b - 1 moves 5h6h",
-        "position sfen 8k/9/6NG1/9/9/9/9/9/4K4 b P 1 moves P*1b",
-        "position startpos moves resign",
+    const std::string k = "position sfen 4k4/9/9/9/9/9/9/9/4K4 ";
+    struct Case {
+        std::string command;
+        std::string reason;  // empty: refused without a word
+    } const refused[] = {
+        {"position foo 7g7f", ""},
+        {"position", ""},
+        {"position sfen lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNLL b - 1",
+         "lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNLL"},
+        {"position sfen 4k4/9/9/9/4P4/4P4/9/9/4K4 b - 1", "2FU!"},
+        {k + "b 19P 1", "19P"},
+        {"position sfen 9/9/9/9/9/9/9/9/4K4 b - 1",
+         "usi: each side needs its king on the board: sfen 9/9/9/9/9/9/9/9/4K4 b - 1"},
+        {"position sfen 4k4/4R4/9/9/9/9/9/9/4K4 b - 1",
+         "usi: the side not to move is in check: sfen 4k4/4R4/9/9/9/9/9/9/4K4 b - 1"},
+        {"position sfen 4k4/9/9/9/9/9/9/4K4 b - 1",
+         "usi: the board must cover nine ranks of nine squares: 4k4/9/9/9/9/9/9/4K4"},
+        {"position sfen 4k4/9/9/9/9/9/9/9/K b - 1",
+         "usi: the board must cover nine ranks of nine squares: 4k4/9/9/9/9/9/9/9/K"},
+        {k + "b P2 1", "usi: hand count without a piece: P2"},
+        {k + "b 2 1", "usi: hand count without a piece: 2"},
+        {k + "b - x", "usi: the move number is not a number: x"},
+        {"position sfen", "usi: the board is missing"},
+        {"position sfen ", "usi: the board is missing"},
+        {"position sfen moves", "usi: the board is missing"},
+        {"position sfen 4k4/9/9/9/9/9/9/9/4K4", "usi: the side to move is missing"},
+        {k + "b", "usi: the hand is missing"},
+        {k + "b - 1 5i5h", "moves not found 5i5h"},
+        {"position startpos moves 7g7f 3c3d 2b8h", "invalid move 2b8h"},
+        {"position startpos moves 7g7e", "invalid move 7g7e"},
+        {"position startpos moves 7g7fX", "usi::strToMove failed for 7g7fX by Invalid move string: 7g7fX"},
+        {"position startpos moves Q*5e", "usi::strToMove failed for Q*5e by Invalid piece character: Q"},
+        {"position sfen 4r3k/9/9/9/9/9/9/4G4/4K4 b - 1 moves 5h6h", "invalid move 5h6h"},
+        {"position sfen 8k/9/6NG1/9/9/9/9/9/4K4 b P 1 moves P*1b", "invalid move P*1b"},
+        {"position startpos moves resign", "invalid move resign"},
+        {"position sfen 4k4/9/9/9/9/9/9/9/4K3r b - 1 moves pass", "invalid move pass"},
     };
-    for (const char* command : refused) {
-        EXPECT_TRUE(session.ask(command).empty()) << command;
-        EXPECT_EQ(session.key(), before) << command;
+    size_t seen = session.errorText().size();
+    for (const Case& c : refused) {
+        EXPECT_TRUE(session.ask(c.command).empty()) << c.command;
+        EXPECT_EQ(session.key(), before) << c.command;
+        const std::string errors = session.errorText().substr(seen);
+        seen += errors.size();
+        if (c.reason.empty())
+            EXPECT_EQ(errors, "") << c.command;
+        else  // the rule checks may have given their own reason first
+            EXPECT_TRUE(endsWith(errors, "position refused: " + c.reason + "\n")) << c.command << ": " << errors;
     }
-    EXPECT_NE(session.errorText(), "");
 }
 
 TEST(Program, EchoAndUnknownCommands) {
@@ -198,13 +225,17 @@ TEST(Program, GoMate) {
     EXPECT_EQ(session.ask("go btime 100 mate 4"), (Lines{"checkmate G*5b"}));
     session.ask("position startpos");
     EXPECT_EQ(session.ask("go mate 99999999999999999999"), (Lines{"checkmate timeout"}));
+    // A deep request answers a short mate without searching the long lines first.
+    session.ask("position sfen k8/9/9/2N6/9/9/9/1K7/9 b RG 1");
+    EXPECT_EQ(session.ask("go mate 20"), (Lines{"checkmate G*8b"}));
 }
 
-// A long solve reads its input: "stop" ends it at once, "quit" ends the program.
+// A long solve reads its input by the first word of each line: "stop" ends
+// it at once, "quit" ends the program.
 TEST(Program, GoMateStopsAndQuits) {
-    for (const char* command : {"stop", "quit"}) {
+    for (const char* command : {"stop", "stop ", " stop", "stop now", "quit"}) {
         Session session;
-        session.ask("position sfen 4k4/9/9/9/9/9/9/9/4K4 b RBGSNLP 1");
+        session.ask("position sfen 4k4/9/9/9/9/9/9/9/4K4 b RB 1");  // no mate by checks
         session.writeLine("go mate 41");
         session.writeLine("echo still solving");
         EXPECT_EQ(session.readLine(), "still solving");
@@ -213,7 +244,7 @@ TEST(Program, GoMateStopsAndQuits) {
         session.writeLine(command);
         EXPECT_EQ(session.readLine(std::chrono::seconds(5)), "checkmate timeout") << command;
         EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(3)) << command;
-        if (std::string(command) == "stop") {
+        if (std::string(command) != "quit") {
             EXPECT_EQ(session.ask("echo alive"), (Lines{"alive"}));
         } else {
             EXPECT_TRUE(session.readAll().empty());
