@@ -30,7 +30,8 @@ constexpr int LOSING_CAPTURE_REDUCTION = 6;
 constexpr int SINGULAR_DEPTH = 16;
 constexpr int SINGULAR_ENTRY_SLACK = 6;
 
-// A child of the node: the quiescence search below two half plies.
+// A node searched from its parent, or the node itself again: the quiescence
+// search below two half plies.
 template <NodeKind K>
 int searchChild(SearchPosition& pos, SearchStackEntry* ss, int alpha, int beta, int depth) {
     return depth < DEPTH_ONE_PLY ? quiesce<K>(pos, ss, alpha, beta, 0) : searchNode<K>(pos, ss, alpha, beta, depth);
@@ -359,7 +360,7 @@ int searchNode(SearchPosition& pos, SearchStackEntry* ss, int alpha, int beta, i
 }
 
 int searchOrQuiesce(SearchPosition& pos, SearchStackEntry* ss, int alpha, int beta, int depth) {
-    return depth <= 1 ? quiesce<NON_PV>(pos, ss, alpha, beta, 0) : searchNode<NON_PV>(pos, ss, alpha, beta, depth);
+    return searchChild<NON_PV>(pos, ss, alpha, beta, depth);
 }
 
 template <NodeKind K>
