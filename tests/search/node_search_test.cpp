@@ -170,6 +170,38 @@ TEST(NodeSearch, TableEntriesWithoutValuesAreNotUsed) {
     EXPECT_LT(searchAtPly(h, 1, 4, true), SCORE_MATE_THRESHOLD);
 }
 
+// Which entries end a node at once: deep enough and bounded on the side
+// that decides; a mate beyond the window at any depth; at a PV node only an
+// exact value deep enough. A cut-off renews the entry for this search.
+TEST(NodeSearch, TableCutOffs) {
+    struct Case {
+        int value;
+        Bound bound;
+        int entryDepth;
+        bool pv;
+        int depth;
+        bool cuts;
+    } cases[] = {
+        {100, BOUND_LOWER, 6, false, 6, true},     {100, BOUND_LOWER, 4, false, 6, false},
+        {100, BOUND_UPPER, 6, false, 6, false},    {-100, BOUND_UPPER, 6, false, 6, true},
+        {29950, BOUND_LOWER, 0, false, 6, true},   {-29950, BOUND_UPPER, 0, false, 6, true},
+        {29950, BOUND_UPPER, 0, false, 6, false},  {100, BOUND_EXACT, 6, true, 6, true},
+        {100, BOUND_LOWER, 6, true, 6, false},     {100, BOUND_EXACT, 4, true, 6, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " bound " << int(c.bound) << " depth " << c.entryDepth
+                                        << (c.pv ? " pv" : ""));
+        SearchHarness h("startpos");
+        transpositionTable.store(h.position.key(), scoreToTable(c.value, 1), c.bound, c.entryDepth, 0, 0, 0);
+        transpositionTable.newSearch();
+        const int score = searchAtPly(h, 1, c.depth, c.pv, 50);
+        EXPECT_EQ(score == c.value, c.cuts) << score;
+        if (c.cuts) {
+            EXPECT_EQ(transpositionTable.probe(h.position.key())->generation, transpositionTable.currentGeneration());
+        }
+    }
+}
+
 // A search leaves the position as it found it.
 TEST(NodeSearch, PositionIsRestored) {
     SearchHarness h("startpos");
