@@ -74,14 +74,7 @@ StageValuesPair knightForkSquares(const BoardState& st, bool forkerHasKnightInHa
                 const int s = makeSquare((fileOf(a.square()) + fileOf(b.square())) / 2, rank + jump);
                 set |= SINGLE_SQUARE_SET[s];
                 if (!st.board[s].isEmpty() || st.countOf(F, s) != 0) return;
-                const StageValuesPair& t = knightForkTable[256 * h + 16 * a.ptype() + b.ptype()];
-                if constexpr (F == BLACK) {
-                    result.first += t.second;
-                    result.second += t.first;
-                } else {
-                    result.first -= t.first;
-                    result.second -= t.second;
-                }
+                addForkPair<F>(result, knightForkTable[256 * h + 16 * a.ptype() + b.ptype()]);
             });
         }
     }

@@ -22,12 +22,6 @@ namespace {
 
 constexpr StageValues V{{3, -5, 7, 11}};
 
-StageValues times(int k, const StageValues& v) {
-    StageValues r{};
-    for (int i = 0; i < STAGE_COUNT; ++i) r.stages[i] = k * v.stages[i];
-    return r;
-}
-
 // A block of `count` stage-major weights whose StageValues entry i is V.
 Weights oneHot(uint32_t count, int i) {
     Weights w(count);
@@ -216,7 +210,7 @@ TEST(HandMobility, OneWeightGivesTheWorkedValue) {
          rookMobilityValue, V},
         // The bishop on 5e reaches the corners along both diagonals.
         {"a bishop on the long diagonals", "9/9/9/9/4B4/9/9/9/1k5K1 b - 1",
-         [] { bishopMobilityDiagonalTable[8] = V; }, bishopMobilityValue, times(2, V)},
+         [] { bishopMobilityDiagonalTable[8] = V; }, bishopMobilityValue, V + V},
         {"both diagonals together", "9/9/9/9/4B4/9/9/9/1k5K1 b - 1", [] { bishopMobilityTotalTable[16] = V; },
          bishopMobilityValue, V},
         {"a horse", "9/9/9/9/4+B4/9/9/9/1k5K1 b - 1", [] { bishopMobilityTotalTable[18 + 16] = V; },

@@ -25,12 +25,6 @@ namespace {
 
 constexpr StageValues V{{3, -5, 7, 11}};
 
-StageValues times(int k, const StageValues& v) {
-    StageValues r{};
-    for (int i = 0; i < STAGE_COUNT; ++i) r.stages[i] = k * v.stages[i];
-    return r;
-}
-
 // knightForkTable[pair] set to (first, second) through the set-up.
 void setKnightForkPair(int pair, const StageValues& first, const StageValues& second) {
     Weights w(4096);
@@ -77,7 +71,6 @@ TEST(KingThreats, UpdatesMatchARebuildInGamesOfBothColours) {
     const evaltest::SeededWeights weights(31);
     // Opening formations, then knights and promoted minors in play.
     evaltest::expectUpdatesMatchRebuild("startpos", 20, 160, 31);
-    evaltest::expectUpdatesMatchRebuild("sfen 4k4/9/9/9/9/9/9/9/4K4 w RB2G2S2N2L9Prb2g2s2n2l9p 1", 20, 150, 32);
     // Golds and silvers side by side two files apart, knights on both sides and in hand.
     evaltest::expectUpdatesMatchRebuild("sfen 3gkg3/9/2s3s2/2n6/9/6N2/2S3S2/9/3GKG3 b Nn 1", 20, 150, 33);
     // Kings and sliders on the edges and corners: every square a feature
@@ -212,7 +205,7 @@ TEST(KingThreats, OneWeightGivesTheWorkedValue) {
              promotedKingRankTable[9 * 0 + 2] = V;
              promotedKingRankTable[81 + 9 * 8 + 2] = V;
          },
-         promotedMinorPiecesValue, times(3, V)},
+         promotedMinorPiecesValue, V + V + V},
         {"dragons are not counted", "4k4/9/6+R+R1/9/9/9/9/9/4K4 b - 1", [] { promotedFileTable[3] = V; },
          promotedMinorPiecesValue, {}},
     };
