@@ -237,6 +237,10 @@ TEST(KingThreats, OneWeightGivesTheWorkedKingAttackValue) {
          [&] { campFormationTable[campEntry] = 5; }, campFormationValue, 0},
         {"a promoted piece", "lnsgkgsnl/1r5b1/pppppppp1/8+P/9/9/PPPPPPPP1/1B1K3R1/LNSG1GSNL b - 1",
          [&] { campFormationTable[campEntry] = 5; }, campFormationValue, 0},
+        // Without WHITE's bishop (handicap) BLACK's in hand has no partner: the
+        // missing one is not a bishop in WHITE's hand.
+        {"a bishop missing from the game", "lnsgkgsnl/1r7/ppppppppp/9/9/9/PPPPPPPPP/3K3R1/LNSG1GSNL b B 1",
+         [&] { campFormationTable[campEntry - 131220] = 5; }, campFormationValue, 0},
         // BLACK's king on 5e, band 1: WHITE's king and gold and three pawns in front.
         {"advanced king", "4kg3/9/3ppp3/9/4K4/9/9/9/9 b - 1", [] { advancedKingTable[8 + 3] = 7; },
          [](const BoardState& st) { return advancedKingValue<BLACK>(st) + advancedKingValue<WHITE>(st); }, 7},
