@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "eval/drop_forks.h"
+#include "eval/hand_mobility.h"
 #include "eval/king_area.h"
 #include "eval/king_escape.h"
 #include "eval/king_threats.h"
@@ -55,6 +56,32 @@ void clearEvaluationTables() {
     clear(kingReachBothTable);
     clear(kingMobilityTable);
     clear(knightForkTable);
+    knightCheckBase = {};
+    clear(knightCheckRankTable);
+    clear(exposedPieceTable);
+    clear(discoveredAttackTable);
+    clear(promotedFileTable);
+    clear(promotedKingRankTable);
+    clear(campFormationTable);
+    clear(advancedKingTable);
+    clear(handCombinationTable);
+    clear(handCombinationExposedTable);
+    clear(handPieceOnMoveTable);
+    clear(handPieceOffMoveTable);
+    clear(handKingRankOppTable);
+    clear(handKingRankOwnTable);
+    clear(handKingRankOppSteps);
+    clear(handKingRankOwnSteps);
+    clear(handKindsTable);
+    clear(rookMobilityTable);
+    clear(rookMobilityTotalTable);
+    clear(rookMobilityFileTable);
+    clear(rookMobilityRankTable);
+    clear(rookMobilityKingFileTable);
+    clear(rookMobilityKingDistanceTable);
+    clear(bishopMobilityDiagonalTable);
+    clear(bishopMobilityTotalTable);
+    clear(lanceMobilityTable);
     clearMajorPieceTables();
     clearNeighbourPairTables();
     clearKingEscapeTables();

@@ -10,6 +10,7 @@
 #include "board/move_text.h"
 #include "eval/drop_forks.h"
 #include "eval/evaluation_tables.h"
+#include "eval/hand_mobility.h"
 #include "eval/king_area.h"
 #include "eval/king_escape.h"
 #include "eval/king_forces.h"
@@ -73,6 +74,44 @@ void seedKingEscapeWeights(std::mt19937& rng) {
 template <typename T, std::size_t N, std::size_t M>
 void fill(T (&table)[N][M], std::mt19937& rng) {
     for (auto& row : table) fill(row, rng);
+}
+
+void seedKingThreatWeights(std::mt19937& rng) {
+    setUpKnightForkTable(randomWeights(4096, rng));
+    fill(knightCheckBase, rng);
+    fill(knightCheckRankTable, rng);
+    fill(exposedPieceTable, rng);
+    fill(discoveredAttackTable, rng);
+    fill(promotedFileTable, rng);
+    fill(promotedKingRankTable, rng);
+    fill(campFormationTable, rng);
+    fill(advancedKingTable, rng);
+}
+
+void seedHandMobilityWeights(std::mt19937& rng) {
+    setUpHandCombinationTable(randomWeights(HAND_COMBINATION_WEIGHT_COUNT, rng), handCombinationTable);
+    setUpHandCombinationTable(randomWeights(HAND_COMBINATION_WEIGHT_COUNT, rng), handCombinationExposedTable);
+    fill(handPieceOnMoveTable, rng);
+    fill(handPieceOffMoveTable, rng);
+    setUpHandKingRankTables(randomWeights(HAND_KING_RANK_WEIGHT_COUNT, rng));
+    // Antisymmetric, as eval.bin loads it: the colour mirror negates the term.
+    for (int i = 0; i < 128; ++i) {
+        handKindsTable[129 * i] = {};
+        for (int j = 0; j < i; ++j) {
+            fill(handKindsTable[128 * i + j], rng);
+            handKindsTable[128 * j + i] = -handKindsTable[128 * i + j];
+        }
+    }
+    for (int stage = 0; stage < STAGE_COUNT; ++stage)
+        setUpRookMobilityTable(randomWeights(ROOK_MOBILITY_WEIGHT_COUNT, rng), stage);
+    fill(rookMobilityTotalTable, rng);
+    fill(rookMobilityFileTable, rng);
+    fill(rookMobilityRankTable, rng);
+    fill(rookMobilityKingFileTable, rng);
+    fill(rookMobilityKingDistanceTable, rng);
+    fill(bishopMobilityDiagonalTable, rng);
+    fill(bishopMobilityTotalTable, rng);
+    fill(lanceMobilityTable, rng);
 }
 
 }  // namespace
@@ -142,7 +181,8 @@ void seedEvaluationWeights(uint32_t seed) {
     setUpKingMobilityTable(randomWeights(11700, rng));
     setUpKingReachRookTable(randomWeights(12960, rng));
     setUpKingReachBishopTables(randomWeights(12960, rng));
-    setUpKnightForkTable(randomWeights(4096, rng));
+    seedKingThreatWeights(rng);
+    seedHandMobilityWeights(rng);
 }
 
 SeededWeights::~SeededWeights() { clearEvaluationTables(); }
