@@ -6,6 +6,7 @@
 #include "eval/drop_forks.h"
 #include "eval/king_area.h"
 #include "eval/king_escape.h"
+#include "eval/king_relative.h"
 #include "eval/king_threats.h"
 #include "eval/major_pieces.h"
 #include "eval/neighbour_pairs.h"
@@ -54,8 +55,10 @@ void clearEvaluationTables() {
     clear(kingReachBishopTable);
     clear(kingReachBothTable);
     clear(kingMobilityTable);
+    clearKingAreaFeatureTables();
     clear(knightForkTable);
     clearMajorPieceTables();
+    clearKingRelativeTables();
     clearNeighbourPairTables();
     clearKingEscapeTables();
     clearDropForkTable();
