@@ -245,8 +245,9 @@ StageValues kingMobilityValue(const BoardState& st) {
 template <Side S>
 StageValues kingAttackersValue(const BoardState& st, PieceSet opponentArea) {
     constexpr Side O = opponent(S);
-    // The area set carries long-effect bits and counts above the pieces.
-    const PieceSet reaching = st.onBoard[sideIndex(S)] & opponentArea & ALL_PIECES_MASK;
+    // The area set carries long-effect bits and counts above the piece bits;
+    // the on-board sets drop them.
+    const PieceSet reaching = st.onBoard[sideIndex(S)] & opponentArea;
     const PieceSet counted = reaching & ~minorPieces(st);
     const int i = std::min(bitCount(counted), 9);
     const int n = (reaching & PTYPE_PIECE_MASK[KNIGHT] & ~st.promoted) != 0;
@@ -264,7 +265,7 @@ StageValues kingAttackersValue(const BoardState& st, PieceSet opponentArea) {
 template <Side S>
 StageValues kingAreaBalanceValue(const BoardState& st, PieceSet opponentArea) {
     constexpr Side O = opponent(S);
-    const PieceSet major = opponentArea & ALL_PIECES_MASK & ~minorPieces(st);
+    const PieceSet major = opponentArea & ~minorPieces(st);
     const int a = std::min(bitCount(st.onBoard[sideIndex(S)] & major) + handForce(st, S), 9);
     const int d = std::min(bitCount(st.onBoard[sideIndex(O)] & major) + handForce(st, O), 9);
     const int j = a + 10 * d;
