@@ -127,7 +127,8 @@ void setUpAttackerPairTable(const Weights& weights) {
     constexpr uint32_t entries = ATTACKER_PAIR_WEIGHT_COUNT / 4;
     for (int k = 0; k < 256; ++k) {
         attackerPairTable[k] = {stageValuesAt(weights, entries, k), stageValuesAt(weights, entries, 256 + k)};
-        attackerPairTable[256 + k] = {stageValuesAt(weights, entries, 512 + k), stageValuesAt(weights, entries, 768 + k)};
+        attackerPairTable[256 + k] = {stageValuesAt(weights, entries, 512 + k),
+                                      stageValuesAt(weights, entries, 768 + k)};
     }
 }
 
@@ -336,7 +337,9 @@ StageValues goldFormation(const BoardState& st) {
 
 }  // namespace
 
-StageValues silverFormationValue(const BoardState& st) { return silverFormation<BLACK>(st) + silverFormation<WHITE>(st); }
+StageValues silverFormationValue(const BoardState& st) {
+    return silverFormation<BLACK>(st) + silverFormation<WHITE>(st);
+}
 
 StageValues goldFormationValue(const BoardState& st) { return goldFormation<BLACK>(st) + goldFormation<WHITE>(st); }
 

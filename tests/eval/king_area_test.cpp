@@ -24,67 +24,54 @@ namespace {
 
 OpenMidEndingEval built(const BoardState& st) {
     OpenMidEndingEval e;
-    buildEvaluation(e, st);
-    return e;
+    return buildEvaluation(e, st);
 }
 
 // One form of a feature: BLACK's or WHITE's, given the position's evaluation
 // for the king-area sets and guard counts it hands in.
 using Form = std::function<StageValues(const BoardState&, const OpenMidEndingEval&, Side)>;
 
-template <template <Side> class F>
-Form form() {
-    return [](const BoardState& st, const OpenMidEndingEval& e, Side side) {
-        return side == BLACK ? F<BLACK>::value(st, e) : F<WHITE>::value(st, e);
+template <StageValues (*Black)(const BoardState&), StageValues (*White)(const BoardState&)>
+Form boardForm() {
+    return [](const BoardState& st, const OpenMidEndingEval&, Side side) {
+        return side == BLACK ? Black(st) : White(st);
     };
 }
 
-template <Side S>
-struct AreaEffects {
-    static StageValues value(const BoardState& st, const OpenMidEndingEval&) { return kingAreaEffectValue<S>(st); }
-};
-template <Side S>
-struct AdjacentPairs {
-    static StageValues value(const BoardState& st, const OpenMidEndingEval&) { return kingAdjacentPairValue<S>(st); }
-};
-template <Side S>
-struct Reach {
-    static StageValues value(const BoardState& st, const OpenMidEndingEval&) { return kingReachValue<S>(st); }
-};
-template <Side S>
-struct Mobility {
-    static StageValues value(const BoardState& st, const OpenMidEndingEval&) { return kingMobilityValue<S>(st); }
-};
 // Each side's attackers and balance are counted on the opponent's king area.
-template <Side S>
-struct Attackers {
-    static StageValues value(const BoardState& st, const OpenMidEndingEval& e) {
-        return kingAttackersValue<S>(st, e.progress.kingAreaEffects[sideIndex(opponent(S))]);
-    }
-};
-template <Side S>
-struct Balance {
-    static StageValues value(const BoardState& st, const OpenMidEndingEval& e) {
-        return kingAreaBalanceValue<S>(st, e.progress.kingAreaEffects[sideIndex(opponent(S))]);
-    }
-};
-template <Side S>
-struct Guards {
-    static StageValues value(const BoardState& st, const OpenMidEndingEval& e) {
-        return kingGuardValue<S>(st, e.kingGuardCounts[sideIndex(S)]);
-    }
-};
+template <StageValues (*Black)(const BoardState&, PieceSet), StageValues (*White)(const BoardState&, PieceSet)>
+Form areaForm() {
+    return [](const BoardState& st, const OpenMidEndingEval& e, Side side) {
+        const uint64_t* areas = e.progress.kingAreaEffects;
+        return side == BLACK ? Black(st, areas[1]) : White(st, areas[0]);
+    };
+}
+
+Form guardForm() {
+    return [](const BoardState& st, const OpenMidEndingEval& e, Side side) {
+        return side == BLACK ? kingGuardValue<BLACK>(st, e.kingGuardCounts[0])
+                             : kingGuardValue<WHITE>(st, e.kingGuardCounts[1]);
+    };
+}
 
 struct NamedForm {
     const char* name;
     Form value;
 };
 
+const Form AREA_EFFECTS = boardForm<kingAreaEffectValue<BLACK>, kingAreaEffectValue<WHITE>>();
+const Form ADJACENT_PAIRS = boardForm<kingAdjacentPairValue<BLACK>, kingAdjacentPairValue<WHITE>>();
+const Form REACH = boardForm<kingReachValue<BLACK>, kingReachValue<WHITE>>();
+const Form MOBILITY = boardForm<kingMobilityValue<BLACK>, kingMobilityValue<WHITE>>();
+const Form ATTACKERS = areaForm<kingAttackersValue<BLACK>, kingAttackersValue<WHITE>>();
+const Form BALANCE = areaForm<kingAreaBalanceValue<BLACK>, kingAreaBalanceValue<WHITE>>();
+const Form GUARDS = guardForm();
+
 const NamedForm FORMS[] = {
-    {"kingAreaEffectValue", form<AreaEffects>()}, {"kingAdjacentPairValue", form<AdjacentPairs>()},
-    {"kingReachValue", form<Reach>()},            {"kingMobilityValue", form<Mobility>()},
-    {"kingAttackersValue", form<Attackers>()},    {"kingAreaBalanceValue", form<Balance>()},
-    {"kingGuardValue", form<Guards>()},
+    {"kingAreaEffectValue", AREA_EFFECTS}, {"kingAdjacentPairValue", ADJACENT_PAIRS},
+    {"kingReachValue", REACH},             {"kingMobilityValue", MOBILITY},
+    {"kingAttackersValue", ATTACKERS},     {"kingAreaBalanceValue", BALANCE},
+    {"kingGuardValue", GUARDS},
 };
 
 // Both forms, as the evaluation adds them.
@@ -126,13 +113,13 @@ TEST(KingArea, TheColourMirrorNegatesEachForm) {
 
 TEST(KingArea, OneWeightGivesTheWorkedValue) {
     const StageValues V = ONE_WEIGHT;
-    auto areaEffects = bothForms(form<AreaEffects>());
-    auto adjacentPairs = bothForms(form<AdjacentPairs>());
-    auto reach = bothForms(form<Reach>());
-    auto mobility = bothForms(form<Mobility>());
-    auto attackers = bothForms(form<Attackers>());
-    auto balance = bothForms(form<Balance>());
-    auto guards = bothForms(form<Guards>());
+    auto areaEffects = bothForms(AREA_EFFECTS);
+    auto adjacentPairs = bothForms(ADJACENT_PAIRS);
+    auto reach = bothForms(REACH);
+    auto mobility = bothForms(MOBILITY);
+    auto attackers = bothForms(ATTACKERS);
+    auto balance = bothForms(BALANCE);
+    auto guards = bothForms(GUARDS);
     // Every square of the area of a BLACK king with far-side rank r and folded file index P.
     auto wholeArea = [&](int r, int P) {
         return [=] {
