@@ -7,6 +7,7 @@
 #include "eval/hand_mobility.h"
 #include "eval/king_area.h"
 #include "eval/king_escape.h"
+#include "eval/king_relative.h"
 #include "eval/king_threats.h"
 #include "eval/major_pieces.h"
 #include "eval/neighbour_pairs.h"
@@ -55,6 +56,7 @@ void clearEvaluationTables() {
     clear(kingReachBishopTable);
     clear(kingReachBothTable);
     clear(kingMobilityTable);
+    clearKingAreaFeatureTables();
     clear(knightForkTable);
     knightCheckBase = {};
     clear(knightCheckRankTable);
@@ -83,6 +85,7 @@ void clearEvaluationTables() {
     clear(bishopMobilityTotalTable);
     clear(lanceMobilityTable);
     clearMajorPieceTables();
+    clearKingRelativeTables();
     clearNeighbourPairTables();
     clearKingEscapeTables();
     clearDropForkTable();

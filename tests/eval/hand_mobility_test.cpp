@@ -110,7 +110,8 @@ TEST(HandMobility, AHandOfEachKind) {
         SCOPED_TRACE(h.letter);
         ASSERT_EQ(HAND_PTYPE_ORDER[q], h.kind);
         const evaltest::ClearedTables cleared;
-        const BoardState st = position(std::string("sfen 4k4/9/9/9/9/9/9/9/4K4 b ") + h.letter + " 1");
+        const char hand[2] = {h.letter, '\0'};
+        const BoardState st = position("sfen 4k4/9/9/9/9/9/9/9/4K4 b " + std::string(hand) + " 1");
         const BoardState mirror = fixtures::colourMirror(st);
         const uint8_t safe[2] = {0, 0};
 

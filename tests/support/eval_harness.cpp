@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "eval/king_area.h"
 #include "eval/king_escape.h"
 #include "eval/king_forces.h"
+#include "eval/king_relative.h"
 #include "eval/king_threats.h"
 #include "eval/major_pieces.h"
 #include "eval/neighbour_pairs.h"
@@ -183,6 +186,40 @@ void seedEvaluationWeights(uint32_t seed) {
     setUpKingReachBishopTables(randomWeights(12960, rng));
     seedKingThreatWeights(rng);
     seedHandMobilityWeights(rng);
+
+    // King-relative and king-area tables: the loaded ones, then the set-ups
+    // and copies in the loader's order.
+    fill(pieceValues, rng);
+    pieceValues[KING] = KING_VALUE;
+    fill(pieceKingWeights, rng);
+    fill(pieceKingLooseWeights, rng);
+    fill(pieceRankKingRankWeights, rng);
+    fill(attackedPieceBase, rng);
+    setUpAttackedPieceTable(randomWeights(ATTACKED_PIECE_WEIGHT_COUNT, rng));
+    setUpAttackerPairTable(randomWeights(ATTACKER_PAIR_WEIGHT_COUNT, rng));
+    fill(lanceTargetTable, rng);
+    fill(pinnedKindWeights, rng);
+    fill(pinnedThreatWeights, rng);
+    fill(pinnedDistanceWeights, rng);
+    fill(silverRetreatWeights, rng);
+    fill(silverPawnThreatWeights, rng);
+    fill(goldRetreatWeights, rng);
+    fill(goldSideWeights, rng);
+    fill(goldKnightThreatWeights, rng);
+    fill(kingAdjacentPairTable, rng);
+    fill(kingAdjacentPairFileTable, rng);
+    fill(kingAdjacentPairRankTable, rng);
+    fill(kingAttackersTable, rng);
+    fill(kingAttackersRankTable, rng);
+    fill(kingAreaBalanceTable, rng);
+    fill(kingAreaBalanceRankTable, rng);
+    fill(kingGuardTable, rng);
+    fill(kingGuardCountTable, rng);
+    copyGoldTables();
+    std::copy(std::begin(silverPawnThreatWeights), std::end(silverPawnThreatWeights), silverPawnThreatTable);
+    std::copy(std::begin(silverRetreatWeights), std::end(silverRetreatWeights), silverRetreatTable);
+    setUpPieceKingTables();
+    setUpPinnedPieceTable();
 }
 
 SeededWeights::~SeededWeights() { clearEvaluationTables(); }
