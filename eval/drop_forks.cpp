@@ -76,14 +76,7 @@ StageValuesPair dropForkTargetsValue(const BoardState& st, PieceSet targets) {
     constexpr Side A = opponent(T);
     StageValuesPair result{};
     auto take = [&](int h, Piece p1, Piece p2) {
-        const StageValuesPair& e = dropForkTable[256 * h + 16 * p1.ptype() + p2.ptype()];
-        if constexpr (T == BLACK) {
-            result.second += e.first;
-            result.first += e.second;
-        } else {
-            result.first -= e.first;
-            result.second -= e.second;
-        }
+        addForkPair<T>(result, dropForkTable[256 * h + 16 * p1.ptype() + p2.ptype()]);
     };
     // Every pair of the set, lower piece number first.
     auto forEachPair = [&st](PieceSet set, auto&& f) {

@@ -4,8 +4,10 @@
 #include <iterator>
 
 #include "eval/drop_forks.h"
+#include "eval/hand_mobility.h"
 #include "eval/king_area.h"
 #include "eval/king_escape.h"
+#include "eval/king_relative.h"
 #include "eval/king_threats.h"
 #include "eval/major_pieces.h"
 #include "eval/neighbour_pairs.h"
@@ -54,8 +56,36 @@ void clearEvaluationTables() {
     clear(kingReachBishopTable);
     clear(kingReachBothTable);
     clear(kingMobilityTable);
+    clearKingAreaFeatureTables();
     clear(knightForkTable);
+    knightCheckBase = {};
+    clear(knightCheckRankTable);
+    clear(exposedPieceTable);
+    clear(discoveredAttackTable);
+    clear(promotedFileTable);
+    clear(promotedKingRankTable);
+    clear(campFormationTable);
+    clear(advancedKingTable);
+    clear(handCombinationTable);
+    clear(handCombinationExposedTable);
+    clear(handPieceOnMoveTable);
+    clear(handPieceOffMoveTable);
+    clear(handKingRankOppTable);
+    clear(handKingRankOwnTable);
+    clear(handKingRankOppSteps);
+    clear(handKingRankOwnSteps);
+    clear(handKindsTable);
+    clear(rookMobilityTable);
+    clear(rookMobilityTotalTable);
+    clear(rookMobilityFileTable);
+    clear(rookMobilityRankTable);
+    clear(rookMobilityKingFileTable);
+    clear(rookMobilityKingDistanceTable);
+    clear(bishopMobilityDiagonalTable);
+    clear(bishopMobilityTotalTable);
+    clear(lanceMobilityTable);
     clearMajorPieceTables();
+    clearKingRelativeTables();
     clearNeighbourPairTables();
     clearKingEscapeTables();
     clearDropForkTable();

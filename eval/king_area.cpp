@@ -1,7 +1,11 @@
 #include "eval/king_area.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+
+#include "board/tables.h"
+#include "eval/feature_squares.h"
 
 namespace vek {
 
@@ -15,6 +19,15 @@ StageValues kingReachRookTable[3240];
 StageValues kingReachBishopTable[3240];
 StageValues kingReachBothTable[3240];
 StageValues kingMobilityTable[1485];
+StageValues kingAdjacentPairTable[3072];
+StageValues kingAdjacentPairFileTable[15360];
+StageValues kingAdjacentPairRankTable[27648];
+StageValues kingAttackersTable[2400];
+StageValues kingAttackersRankTable[21600];
+StageValues kingAreaBalanceTable[100];
+StageValues kingAreaBalanceRankTable[900];
+StageValues kingGuardTable[1215];
+StageValues kingGuardCountTable[9720];
 
 namespace {
 
@@ -96,46 +109,194 @@ void setUpKingMobilityTable(const Weights& weights) {
                 kingMobilityTable[297 * F + 33 * r + m] = stageValuesAt(weights, 2925, 45 * (m + 8) + 5 * r + F);
 }
 
+namespace {
+
+constexpr StageValues signedFor(Side side, const StageValues& v) { return side == BLACK ? v : -v; }
+
+// A square's file and rank in the side's own frame (WHITE's turned by half a turn).
+constexpr int ownFile(Side side, int square) { return side == BLACK ? fileOf(square) : 10 - fileOf(square); }
+constexpr int ownRank(Side side, int square) { return side == BLACK ? rankOf(square) : 10 - rankOf(square); }
+
+// The king's folded file - 1 (files 6..9 as their mirror image) and its far-side rank.
+struct KingPlace {
+    int F, r;
+};
+KingPlace kingPlace(Side side, int king) { return {foldedFile(ownFile(side, king)) - 1, farSideRank(side, king)}; }
+
+// The owner flip that keeps the kind; empty and edge cells stay as they are.
+constexpr int ownerFlip(int ptypeO) { return ptypeOf(ptypeO) <= EDGE ? ptypeO : ptypeO ^ ~15; }
+
+// The position of each direction in NEIGHBOUR_SCAN_ORDER.
+constexpr std::array<uint8_t, 8> SCAN_POSITION = [] {
+    std::array<uint8_t, 8> t{};
+    for (int i = 0; i < 8; ++i) t[NEIGHBOUR_SCAN_ORDER[i]] = uint8_t(i);
+    return t;
+}();
+
+// The rooks, bishops, golds and silvers in the side's hand.
+int handForce(const BoardState& st, Side side) {
+    const uint8_t* hand = st.handCount[sideIndex(side)];
+    return hand[ROOK - 8] + hand[BISHOP - 8] + hand[GOLD - 8] + hand[SILVER - 8];
+}
+
+// Unpromoted pawns, knights and lances.
+PieceSet minorPieces(const BoardState& st) {
+    return (PTYPE_PIECE_MASK[PAWN] | PTYPE_PIECE_MASK[KNIGHT] | PTYPE_PIECE_MASK[LANCE]) & ~st.promoted;
+}
+
+inline constexpr PieceSet MAIN_PIECES = PTYPE_PIECE_MASK[SILVER] | PTYPE_PIECE_MASK[GOLD] | KINGS_MASK |
+                                        PTYPE_PIECE_MASK[BISHOP] | PTYPE_PIECE_MASK[ROOK];
+
+// The steps from S's king to the first piece or the edge along each of its
+// ray slots (1..9).
 template <Side S>
-StageValues kingAreaEffectValue(const BoardState&) {
-    return {};
+std::array<int, 8> kingRaySteps(const BoardState& st) {
+    const int king = st.kingSquare(S);
+    std::array<int, 8> steps;
+    for (int d = 0; d < 8; ++d) steps[d] = squareDistance(king, st.kingRayEnd[sideIndex(S)][d]);
+    return steps;
+}
+
+}  // namespace
+
+template <Side S>
+StageValues kingAreaEffectValue(const BoardState& st) {
+    constexpr Side O = opponent(S);
+    const int king = st.kingSquare(S);
+    const int xk = ownFile(S, king), yk = ownRank(S, king);
+    const KingPlace k = kingPlace(S, king);
+    // Column 0 lies two files towards the board's middle for a king on files 6..9.
+    const int columnStep = xk > 5 ? 1 : -1;
+    StageValues sum{};
+    KING_AREA_SETS[king].forEachSquare([&](int s) {
+        const int column = 2 + columnStep * (ownFile(S, s) - xk), row = 2 + (ownRank(S, s) - yk);
+        const Piece c = st.board[s];
+        const int occupant = c.isEmpty() ? 0 : c.owner() == S ? 1 : 2;
+        const SquareEffect e = st.effects[s];
+        sum += kingAreaEffectTable[kingAreaEffectIndex(k.r, k.F, column, row, 0, occupant) +
+                                   effectClassTable[16 * effectCount(e, O) + effectCount(e, S)]];
+    });
+    return signedFor(S, sum);
 }
 
 template <Side S>
-StageValues updateKingAreaEffectValue(const BoardState&, StageValues old) {
+StageValues updateKingAreaEffectValue(const BoardState& st, StageValues old) {
+    if ((st.touchedSquares & KING_AREA_SETS[st.kingSquare(S)]).empty()) return old;
+    return kingAreaEffectValue<S>(st);
+}
+
+StageValues sumNeighbourPairTerms(const int (&i)[12]) {
+    return kingAdjacentPairTable[i[0]] + kingAdjacentPairTable[i[1]] + kingAdjacentPairTable[i[2]] +
+           kingAdjacentPairTable[i[3]] + kingAdjacentPairFileTable[i[4]] + kingAdjacentPairFileTable[i[5]] +
+           kingAdjacentPairFileTable[i[6]] + kingAdjacentPairFileTable[i[7]] + kingAdjacentPairRankTable[i[8]] +
+           kingAdjacentPairRankTable[i[9]] + kingAdjacentPairRankTable[i[10]] + kingAdjacentPairRankTable[i[11]];
+}
+
+template <Side S>
+StageValues kingAdjacentPairValue(const BoardState& st) {
+    const int king = st.kingSquare(S);
+    // The king's own pieces read as BLACK's, whichever side it is.
+    auto q = [&](int d) {
+        const int p = st.board[king + sideOffset(S, d)].ptypeO();
+        return (S == BLACK ? p : ownerFlip(p)) + 16;
+    };
+    auto pair = [&](int a, int b) { return 32 * q(a) + q(b); };
+    const int i1 = 1024 + pair(U, D), i2 = pair(L, R), i3 = 2048 + pair(UL, DR), i4 = 2048 + pair(UR, DL);
+    // Only the by-file table sees a king on files 6..9 as its mirror image.
+    const int i2File = ownFile(S, king) > 5 ? pair(R, L) : i2;
+    const KingPlace k = kingPlace(S, king);
+    const int f = 3072 * k.F, r = 3072 * k.r;
+    return signedFor(S, sumNeighbourPairTerms({i1, i2, i3, i4, f + i1, f + i2File, f + i3, f + i4, r + i1, r + i2,
+                                               r + i3, r + i4}));
+}
+
+StageValues updateKingAdjacentPairValue(const BoardState& st, Move move, StageValues old) {
+    const int black = st.kingSquare(BLACK), white = st.kingSquare(WHITE);
+    auto nextToAKing = [&](int s) { return squareDistance(s, black) <= 1 || squareDistance(s, white) <= 1; };
+    if (nextToAKing(move.to()) || (!move.isDrop() && nextToAKing(move.from())))
+        return kingAdjacentPairValue<BLACK>(st) + kingAdjacentPairValue<WHITE>(st);
     return old;
 }
 
 template <Side S>
-StageValues kingAdjacentPairValue(const BoardState&) {
-    return {};
-}
-
-StageValues updateKingAdjacentPairValue(const BoardState&, Move, StageValues old) { return old; }
-
-template <Side S>
-StageValues kingReachValue(const BoardState&) {
-    return {};
-}
-
-template <Side S>
-StageValues kingMobilityValue(const BoardState&) {
-    return {};
-}
-
-template <Side S>
-StageValues kingAttackersValue(const BoardState&, PieceSet) {
-    return {};
+StageValues kingReachValue(const BoardState& st) {
+    const uint8_t* hand = st.handCount[sideIndex(opponent(S))];
+    const bool rook = hand[ROOK - 8] != 0, bishop = hand[BISHOP - 8] != 0;
+    const StageValues* table = rook ? (bishop ? kingReachBothTable : kingReachRookTable)
+                                    : (bishop ? kingReachBishopTable : kingReachTable);
+    const KingPlace k = kingPlace(S, st.kingSquare(S));
+    const std::array<int, 8> steps = kingRaySteps<S>(st);
+    StageValues sum{};
+    // A slot is named as WHITE's own frame names the same line.
+    for (int d = 0; d < 8; ++d)
+        sum += table[kingReachIndex(k.F, k.r, SCAN_POSITION[S == BLACK ? d : d ^ 4], steps[d] - 1)];
+    return signedFor(S, sum);
 }
 
 template <Side S>
-StageValues kingAreaBalanceValue(const BoardState&, PieceSet) {
-    return {};
+StageValues kingMobilityValue(const BoardState& st) {
+    const std::array<int, 8> steps = kingRaySteps<S>(st);
+    int total = 0;
+    for (int n : steps) total += n;
+    const KingPlace k = kingPlace(S, st.kingSquare(S));
+    return signedFor(S, kingMobilityTable[297 * k.F + 33 * k.r + total - 8]);
 }
 
 template <Side S>
-StageValues kingGuardValue(const BoardState&, const int32_t[3]) {
-    return {};
+StageValues kingAttackersValue(const BoardState& st, PieceSet opponentArea) {
+    constexpr Side O = opponent(S);
+    // The area set carries long-effect bits and counts above the piece bits;
+    // the on-board sets drop them.
+    const PieceSet reaching = st.onBoard[sideIndex(S)] & opponentArea;
+    const PieceSet counted = reaching & ~minorPieces(st);
+    const int i = std::min(bitCount(counted), 9);
+    const int n = (reaching & PTYPE_PIECE_MASK[KNIGHT] & ~st.promoted) != 0;
+    // S's other pieces attacking O's main pieces.
+    PieceSet targetAttackers = 0;
+    forEachPiece(st.onBoard[sideIndex(O)] & st.effectedPieces[sideIndex(S)] & MAIN_PIECES,
+                 [&](int t) { targetAttackers |= effectPieces(st.effects[st.pieces[t].square()]); });
+    const PieceSet others = targetAttackers & st.onBoard[sideIndex(S)] & ~counted;
+    const int u = 2 * std::min(bitCount(others), 5) + (st.handCount[sideIndex(S)][KNIGHT - 8] != 0);
+    const int h = std::min(handForce(st, S), 9);
+    const int j = i + 10 * n + 20 * h + 200 * u;
+    return signedFor(S, kingAttackersTable[j] + kingAttackersRankTable[9 * j + farSideRank(S, st.kingSquare(O))]);
+}
+
+template <Side S>
+StageValues kingAreaBalanceValue(const BoardState& st, PieceSet opponentArea) {
+    constexpr Side O = opponent(S);
+    const PieceSet major = opponentArea & ~minorPieces(st);
+    const int a = std::min(bitCount(st.onBoard[sideIndex(S)] & major) + handForce(st, S), 9);
+    const int d = std::min(bitCount(st.onBoard[sideIndex(O)] & major) + handForce(st, O), 9);
+    const int j = a + 10 * d;
+    return signedFor(S, kingAreaBalanceTable[j] + kingAreaBalanceRankTable[9 * j + farSideRank(S, st.kingSquare(O))]);
+}
+
+template <Side S>
+StageValues kingGuardValue(const BoardState& st, const int32_t counts[3]) {
+    const KingPlace k = kingPlace(S, st.kingSquare(S));
+    const int pos = 5 * k.r + k.F;
+    const int g1 = counts[0], g2 = counts[1], g3 = counts[2];
+    // Each ring by the count up to it.
+    StageValues v{};
+    if (g1 != 0) v += kingGuardTable[135 * g1 + pos];
+    if (g1 + g2 != 0) v += kingGuardTable[135 * (g1 + g2) + 45 + pos];
+    if (g1 + g2 + g3 != 0) v += kingGuardTable[135 * (g1 + g2 + g3) + 90 + pos];
+    v += kingGuardCountTable[1620 * std::min(g3, 5) + 270 * std::min(g2, 5) + 45 * std::min(g1, 5) + pos + 6];
+    return signedFor(S, v);
+}
+
+void clearKingAreaFeatureTables() {
+    auto zero = [](auto& table) { std::ranges::fill(table, StageValues{}); };
+    zero(kingAdjacentPairTable);
+    zero(kingAdjacentPairFileTable);
+    zero(kingAdjacentPairRankTable);
+    zero(kingAttackersTable);
+    zero(kingAttackersRankTable);
+    zero(kingAreaBalanceTable);
+    zero(kingAreaBalanceRankTable);
+    zero(kingGuardTable);
+    zero(kingGuardCountTable);
 }
 
 #define VEK_INSTANTIATE(S)                                                           \

@@ -44,6 +44,23 @@ constexpr int kingReachIndex(int F, int r, int c, int k) { return 648 * F + 72 *
 // [F 5][r 9][m 33]
 extern StageValues kingMobilityTable[1485];
 
+// Tables filled by their eval.bin loaders. g is the pair group: 0 the left
+// and right neighbours, 1 the front and back ones, 2 the two diagonals.
+// [g 3][pair 1024]; [F 5][g 3][pair 1024]; [r 9][g 3][pair 1024].
+extern StageValues kingAdjacentPairTable[3072];
+extern StageValues kingAdjacentPairFileTable[15360];
+extern StageValues kingAdjacentPairRankTable[27648];
+// [u 12][h 10][n 2][i 10]: attackers i, knight n, hand force h and other attacks u; the rank table adds r innermost.
+extern StageValues kingAttackersTable[2400];
+extern StageValues kingAttackersRankTable[21600];
+// [d 10][a 10]: attackers a against defenders d; the rank table adds r innermost.
+extern StageValues kingAreaBalanceTable[100];
+extern StageValues kingAreaBalanceRankTable[900];
+// [cumulative count 9][ring 3][5 r + F].
+extern StageValues kingGuardTable[1215];
+// 1620 g3 + 270 g2 + 45 g1 + 5 r + F + 6, each count held at 5.
+extern StageValues kingGuardCountTable[9720];
+
 // The set-ups, each given its eval.bin block. They run in the file's order:
 // the rank base before the parts, the parts before the area table, the reach
 // and rook tables before the bishop one. Each overwrites what it writes.
@@ -54,6 +71,13 @@ void setUpKingReachRookTable(const Weights& weights);    // 12,960, the incremen
 // 12,960, the increments for a bishop in hand; completes the rook, bishop and both tables.
 void setUpKingReachBishopTables(const Weights& weights);
 void setUpKingMobilityTable(const Weights& weights);     // 11,700
+
+// Zeroes the tables the loaders fill above (not those of the set-ups).
+void clearKingAreaFeatureTables();
+
+// The twelve terms of the adjacent pairs: four indices into each of the
+// plain, by-file and by-rank pair tables, in that order.
+StageValues sumNeighbourPairTerms(const int (&indices)[12]);
 
 // Each square of the 5 x 5 area round S's king by its occupant and the balance of effects on it.
 template <Side S>

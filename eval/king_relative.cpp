@@ -1,12 +1,144 @@
 #include "eval/king_relative.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "eval/feature_squares.h"
+
 namespace vek {
+
+int32_t pieceValues[16] = {0, 0, 0, 0, 0, 0, 0, 0, KING_VALUE, 0, 0, 0, 0, 0, 0, 0};
+
+StageValues pinnedPieceTable[896];
+StageValues pieceKingTable[8568];
+StageValues pieceRankKingRankTable[2592];
+StageValues silverRetreatTable[9];
+StageValues goldRetreatTable[9];
+StageValues silverPawnThreatTable[153];
+StageValues goldKnightThreatTable[153];
+StageValues goldSideTable[14];
+StageValuesPair attackedPieceTable[9792];
+StageValuesPair attackerPairTable[512];
+StageValues lanceTargetTable[9792];
+
+StageValues pinnedKindWeights[80];
+StageValues pinnedThreatWeights[48];
+StageValues pinnedDistanceWeights[560];
+StageValues pieceKingWeights[4284];
+StageValues pieceKingLooseWeights[4284];
+StageValues pieceRankKingRankWeights[2592];
+StageValues silverRetreatWeights[9];
+StageValues silverPawnThreatWeights[153];
+StageValues goldRetreatWeights[9];
+StageValues goldSideWeights[14];
+StageValues goldKnightThreatWeights[153];
+StageValues attackedPieceBase[64];
+
+namespace {
+
+constexpr int PIECE_KING_HALF = 4284;
+constexpr int ATTACKED_PIECE_BLOCK = 2448;
+
+constexpr StageValues signedFor(Side side, const StageValues& v) { return side == BLACK ? v : -v; }
+constexpr StageValuesPair signedFor(Side side, const StageValuesPair& v) {
+    return side == BLACK ? v : StageValuesPair{-v.first, -v.second};
+}
+
+int fileDistance(int a, int b) { return std::abs(fileOf(a) - fileOf(b)); }
+
+// How many ranks the square lies beyond the king in the owner's forward direction.
+constexpr int rankAdvance(Side owner, int square, int kingSquare) {
+    return owner == BLACK ? rankOf(kingSquare) - rankOf(square) : rankOf(square) - rankOf(kingSquare);
+}
+
+bool defended(const BoardState& st, int n, Side owner) { return st.effectedPieces[sideIndex(owner)] & pieceBit(n); }
+
+// A side's pieces scored as attacked: on the board, attacked, neither its
+// king nor an unpromoted pawn.
+PieceSet attackedScoredPieces(const BoardState& st, Side side) {
+    return st.onBoard[sideIndex(side)] & st.effectedPieces[sideIndex(opponent(side))] & ~KINGS_MASK &
+           ~(PTYPE_PIECE_MASK[PAWN] & ~st.promoted);
+}
+
+}  // namespace
+
+// --- Set-ups -----------------------------------------------------------------
+
+void setUpPieceKingTables() {
+    constexpr int half = PIECE_KING_HALF / 2;
+    for (int i = 0; i < half; ++i) {
+        const int t = 2 + i / 153;
+        const int32_t m = t == KING ? 0 : pieceValues[t];
+        const StageValues material{{m, m, m, m}};
+        const StageValues &opp = pieceKingWeights[i], &oppLoose = pieceKingLooseWeights[i];
+        const StageValues &own = pieceKingWeights[half + i], &ownLoose = pieceKingLooseWeights[half + i];
+        // The opponent king's half speaks from the piece owner's view: negated
+        // when the table is read for that king.
+        pieceKingTable[2 * i] = -opp;
+        pieceKingTable[2 * i + 1] = -(opp + oppLoose);
+        pieceKingTable[PIECE_KING_HALF + 2 * i] = own + material;
+        pieceKingTable[PIECE_KING_HALF + 2 * i + 1] = own + ownLoose + material;
+    }
+    std::copy(std::begin(pieceRankKingRankWeights), std::end(pieceRankKingRankWeights), pieceRankKingRankTable);
+}
+
+void copyGoldTables() {
+    std::copy(std::begin(goldKnightThreatWeights), std::end(goldKnightThreatWeights), goldKnightThreatTable);
+    std::copy(std::begin(goldRetreatWeights), std::end(goldRetreatWeights), goldRetreatTable);
+    std::copy(std::begin(goldSideWeights), std::end(goldSideWeights), goldSideTable);
+}
+
+void setUpPinnedPieceTable() {
+    // Rows 0 and 4 are the file class without and with a lance threat; rows
+    // 1..3 the rank, front and back classes, each with a threat weight.
+    for (int row = 0; row < 5; ++row)
+        for (int t = 0; t < 16; ++t)
+            for (int d = 0; d < 7; ++d) {
+                const StageValues v = pinnedKindWeights[16 * row + t] + pinnedDistanceWeights[112 * row + 7 * t + d];
+                const int cell = 7 * t + d;
+                if (row == 0) {
+                    pinnedPieceTable[cell] = v;
+                } else if (row == 4) {
+                    pinnedPieceTable[448 + cell] = v;
+                } else {
+                    pinnedPieceTable[112 * row + cell] = v;
+                    pinnedPieceTable[448 + 112 * row + cell] = v + pinnedThreatWeights[16 * (row - 1) + t];
+                }
+            }
+}
+
+void setUpAttackedPieceTable(const Weights& weights) {
+    // Eight blocks of 2448 by [ptype][fd][behind + 8]; the first four are
+    // negated with their base per kind.
+    constexpr uint32_t entries = ATTACKED_PIECE_WEIGHT_COUNT / 4;
+    auto block = [&](int b, int i) {
+        const StageValues v = stageValuesAt(weights, entries, ATTACKED_PIECE_BLOCK * b + i);
+        return b < 4 ? -(v + attackedPieceBase[16 * b + i / 153]) : v;
+    };
+    for (int i = 0; i < ATTACKED_PIECE_BLOCK; ++i) {
+        attackedPieceTable[i] = {block(1, i), block(0, i)};
+        attackedPieceTable[ATTACKED_PIECE_BLOCK + i] = {block(3, i), block(2, i)};
+        attackedPieceTable[2 * ATTACKED_PIECE_BLOCK + i] = {block(4, i), block(5, i)};
+        attackedPieceTable[3 * ATTACKED_PIECE_BLOCK + i] = {block(6, i), block(7, i)};
+    }
+}
+
+void setUpAttackerPairTable(const Weights& weights) {
+    constexpr uint32_t entries = ATTACKER_PAIR_WEIGHT_COUNT / 4;
+    for (int k = 0; k < 256; ++k) {
+        attackerPairTable[k] = {stageValuesAt(weights, entries, k), stageValuesAt(weights, entries, 256 + k)};
+        attackerPairTable[256 + k] = {stageValuesAt(weights, entries, 512 + k),
+                                      stageValuesAt(weights, entries, 768 + k)};
+    }
+}
+
+// --- King guards ---------------------------------------------------------------
 
 void countKingGuards(OpenMidEndingEval& eval, Side side, const BoardState& state) {
     int32_t* counts = eval.kingGuardCounts[sideIndex(side)];
     counts[0] = counts[1] = counts[2] = 0;
     const int king = state.kingSquare(side);
-    // Promoted silvers count as silvers.
+    // Promoted silvers count as silvers; pieces in hand (square 0) never count.
     const PieceSet guards = state.onBoard[sideIndex(side)] & (PTYPE_PIECE_MASK[GOLD] | PTYPE_PIECE_MASK[SILVER]);
     forEachPiece(guards, [&](int n) {
         if (const int ring = kingGuardRing(king, state.pieces[n].square())) ++counts[ring - 1];
@@ -37,42 +169,319 @@ void updateKingGuardCounts(OpenMidEndingEval& eval, const BoardState& state, Mov
     }
 }
 
+// --- Pinned defended pieces ------------------------------------------------------
+
 template <Side S>
-StageValues pinnedDefendedPieceValue(const BoardState&) {
-    return {};
+StageValues pinnedDefendedPieceValue(const BoardState& st) {
+    constexpr Side O = opponent(S);
+    const int king = st.kingSquare(S);
+    const PieceSet opponentLances = st.onBoard[sideIndex(O)] & PTYPE_PIECE_MASK[LANCE] & ~st.promoted;
+    StageValues sum{};
+    forEachPiece(st.onBoard[sideIndex(S)] & st.pinned[sideIndex(S)] & st.effectedPieces[sideIndex(S)], [&](int n) {
+        const Piece p = st.pieces[n];
+        const int s = p.square(), x = fileOf(s);
+        int cls, distance, flag;
+        if (x == fileOf(king)) {
+            cls = 0;
+            distance = std::abs(rankOf(s) - rankOf(king));
+            flag = (effectPieces(st.effects[s]) & opponentLances) != 0;
+        } else {
+            // An opponent long piece stands behind, so the line is a rank or
+            // diagonal and the file distance is the distance along it.
+            distance = fileDistance(s, king);
+            cls = rankOf(s) == rankOf(king) ? 1 : rankAdvance(S, s, king) > 0 ? 2 : 3;
+            const int front = s + sideOffset(S, U);
+            const int pawn = st.pawnSquare[sideIndex(O)][x];
+            // An opponent pawn can attack it: one pawn step away, or a drop in front.
+            flag = pawn == front + sideOffset(S, U) || (pawn == 0 && st.board[front].isEmpty());
+        }
+        sum += pinnedPieceTable[448 * flag + 112 * cls + 7 * p.ptype() + distance - 1];
+    });
+    return sum;
+}
+
+// --- Pieces against the kings -------------------------------------------------
+
+namespace {
+
+// The piece's pieceKingTable term for K's king, signed for that king.
+template <Side K>
+StageValues pieceKingTableTerm(int king, Piece p, bool undefended) {
+    const int own = p.owner() == K;
+    const int s = p.square();
+    const int i = PIECE_KING_HALF * own +
+                  2 * (153 * (p.ptype() - 2) + 17 * fileDistance(s, king) + rankAdvance(p.owner(), s, king) + 8) +
+                  undefended;
+    return signedFor(K, pieceKingTable[i]);
 }
 
 template <Side K>
-StageValues pieceKingValue(const BoardState&) {
-    return {};
+StageValues pieceKingTerms(int king, Piece p, bool undefended) {
+    const int own = p.owner() == K;
+    const StageValues& rank =
+        pieceRankKingRankTable[32 * (9 * farSideRank(K, king) + farSideRank(K, p.square())) + 16 * own + p.ptype()];
+    return pieceKingTableTerm<K>(king, p, undefended) + signedFor(K, rank);
 }
 
-template <Side M, Side K>
-StageValues updatePieceKingValue(const BoardState&, Move, StageValues old) {
-    return old;
+// Pieces of either side that stayed on the board, other than the excluded
+// one, whose defended flag the move changed.
+template <Side K>
+StageValues applyDefendedChanges(const BoardState& st, const BoardState& prev, PieceSet excluded, StageValues v) {
+    const int king = st.kingSquare(K);
+    for (Side a : {K, opponent(K)}) {
+        const int i = sideIndex(a);
+        const PieceSet candidates = st.onBoard[i] & prev.onBoard[i] & ~KINGS_MASK & ~excluded;
+        forEachPiece(candidates & (st.effectedPieces[i] ^ prev.effectedPieces[i]), [&](int n) {
+            const Piece p = st.pieces[n];
+            const bool nowDefended = defended(st, n, a);
+            v += pieceKingTableTerm<K>(king, p, !nowDefended) - pieceKingTableTerm<K>(king, p, nowDefended);
+        });
+    }
+    return v;
 }
 
-StageValues silverFormationValue(const BoardState&) { return {}; }
-StageValues goldFormationValue(const BoardState&) { return {}; }
+}  // namespace
 
 template <Side K>
-StageValuesPair attackedPieceValue(const BoardState&) {
-    return {};
+StageValues pieceKingValue(const BoardState& st) {
+    const int king = st.kingSquare(K);
+    StageValues sum{};
+    forEachPiece((st.onBoard[0] | st.onBoard[1]) & ~KINGS_MASK, [&](int n) {
+        const Piece p = st.pieces[n];
+        sum += pieceKingTerms<K>(king, p, !defended(st, n, p.owner()));
+    });
+    return sum;
+}
+
+template <Side K>
+StageValues addPieceKingTerm(StageValues old, int kingSquare, Piece piece, bool isDefended) {
+    return old + pieceKingTerms<K>(kingSquare, piece, !isDefended);
+}
+
+template <Side K>
+StageValues removePieceKingTerm(StageValues old, int kingSquare, Piece piece, bool isDefended) {
+    return old - pieceKingTerms<K>(kingSquare, piece, !isDefended);
 }
 
 template <Side M, Side K>
-StageValuesPair updateAttackedPieceAfterMove(const BoardState&, Move, StageValuesPair old) {
+StageValues updatePieceKingValue(const BoardState& st, Move move, StageValues old) {
+    constexpr Side O = opponent(M);
+    const bool kingMoved = move.kindAfterMove() == KING;
+    if (kingMoved && M == K) return pieceKingValue<K>(st);
+    const BoardState& prev = *st.previousState;
+    const int king = st.kingSquare(K);
+    const int to = move.to();
+    PieceSet excluded = 0;
+    if (!kingMoved) {
+        old = addPieceKingTerm<K>(old, king, st.board[to], st.countOf(M, to) > 0);
+        if (!move.isDrop()) {
+            const Piece before = prev.board[move.from()];
+            old = removePieceKingTerm<K>(old, king, before, prev.countOf(M, move.from()) > 0);
+            excluded = pieceBit(before.number());
+        }
+    }
+    if (move.isCapture()) old = removePieceKingTerm<K>(old, king, prev.board[to], prev.countOf(O, to) > 0);
+    return applyDefendedChanges<K>(st, prev, excluded, old);
+}
+
+// --- Silver and gold formations --------------------------------------------------
+
+namespace {
+
+// A retreat or side square is shut: an own piece, the edge, or an opponent effect.
+template <Side S>
+bool isShut(const BoardState& st, int square) {
+    const Piece c = st.board[square];
+    return c.isEdge() || (c.isPiece() && c.owner() == S) || st.countOf(opponent(S), square) > 0;
+}
+
+// 9 (behind + 8) + fd against S's own king.
+template <Side S>
+int ownKingThreatIndex(const BoardState& st, int square) {
+    const int king = st.kingSquare(S);
+    return 9 * (8 - rankAdvance(S, square, king)) + fileDistance(square, king);
+}
+
+template <Side S>
+StageValues silverFormation(const BoardState& st) {
+    constexpr Side O = opponent(S);
+    const PieceSet opponentPawns = st.onBoard[sideIndex(O)] & PTYPE_PIECE_MASK[PAWN] & ~st.promoted;
+    StageValues sum{};
+    forEachPiece(st.onBoard[sideIndex(S)] & PTYPE_PIECE_MASK[SILVER] & ~st.promoted, [&](int n) {
+        const int s = st.pieces[n].square();
+        if (isShut<S>(st, s + sideOffset(S, DR)) && isShut<S>(st, s + sideOffset(S, DL)))
+            sum += silverRetreatTable[farSideRank(S, s)];
+        const int front = s + sideOffset(S, U);
+        if (st.board[front].isEmpty() && ((effectPieces(st.effects[front]) & opponentPawns) != 0 ||
+                                          st.pawnSquare[sideIndex(O)][fileOf(s)] == 0))
+            sum += silverPawnThreatTable[ownKingThreatIndex<S>(st, s)];
+    });
+    return signedFor(S, sum);
+}
+
+template <Side S>
+StageValues goldFormation(const BoardState& st) {
+    StageValues sum{};
+    forEachPiece(st.onBoard[sideIndex(S)] & PTYPE_PIECE_MASK[GOLD], [&](int n) {
+        const int s = st.pieces[n].square();
+        if (isShut<S>(st, s + sideOffset(S, D))) sum += goldRetreatTable[farSideRank(S, s)];
+        if (isShut<S>(st, s + sideOffset(S, R)) && isShut<S>(st, s + sideOffset(S, L)))
+            sum += goldSideTable[foldedFile(fileOf(s)) - 1] + goldSideTable[5 + farSideRank(S, s)];
+        // The squares from which an opponent knight would attack the gold.
+        auto open = [&](int q) { return st.board[q].isEmpty() && st.countOf(S, q) == 0; };
+        if (open(s + sideOffset(S, UUL)) || open(s + sideOffset(S, UUR)))
+            sum += goldKnightThreatTable[ownKingThreatIndex<S>(st, s)];
+    });
+    return signedFor(S, sum);
+}
+
+}  // namespace
+
+StageValues silverFormationValue(const BoardState& st) {
+    return silverFormation<BLACK>(st) + silverFormation<WHITE>(st);
+}
+
+StageValues goldFormationValue(const BoardState& st) { return goldFormation<BLACK>(st) + goldFormation<WHITE>(st); }
+
+// --- Attacked pieces ---------------------------------------------------------------
+
+namespace {
+
+template <Side K>
+StageValuesPair attackedPieceTerm(int king, Piece p, bool undefended) {
+    const int s = p.square();
+    const int i = 2 * ATTACKED_PIECE_BLOCK * (p.owner() == K) + ATTACKED_PIECE_BLOCK * undefended + 153 * p.ptype() +
+                  17 * fileDistance(s, king) + 8 - rankAdvance(p.owner(), s, king);
+    return signedFor(K, attackedPieceTable[i]);
+}
+
+}  // namespace
+
+template <Side K>
+StageValuesPair attackedPieceValue(const BoardState& st) {
+    const int king = st.kingSquare(K);
+    StageValuesPair sum{};
+    for (Side a : PLAYERS)
+        forEachPiece(attackedScoredPieces(st, a), [&](int n) {
+            sum += attackedPieceTerm<K>(king, st.pieces[n], !defended(st, n, a));
+        });
+    return sum;
+}
+
+template <Side M, Side K>
+StageValuesPair updateAttackedPieceAfterMove(const BoardState& st, Move move, StageValuesPair old) {
+    if (move.kindAfterMove() == KING && M == K) return attackedPieceValue<K>(st);
+    const BoardState& prev = *st.previousState;
+    const int king = st.kingSquare(K);
+    const PieceSet moved = move.isDrop() ? 0 : pieceBit(st.board[move.to()].number());
+    for (Side a : PLAYERS) {
+        const int i = sideIndex(a);
+        const PieceSet before = attackedScoredPieces(prev, a), after = attackedScoredPieces(st, a);
+        const PieceSet defenceChanged = st.effectedPieces[i] ^ prev.effectedPieces[i];
+        // Scored on one side of the move only, or on both with a new square,
+        // kind or defence: the old term out, the new one in.
+        const PieceSet changed = (before ^ after) | (before & after & (moved | defenceChanged));
+        forEachPiece(before & changed, [&](int n) {
+            const StageValuesPair term = attackedPieceTerm<K>(king, prev.pieces[n], !defended(prev, n, a));
+            old.first -= term.first;
+            old.second -= term.second;
+        });
+        forEachPiece(after & changed,
+                     [&](int n) { old += attackedPieceTerm<K>(king, st.pieces[n], !defended(st, n, a)); });
+    }
     return old;
 }
 
-StageValuesPair attackerPairValue(const BoardState&) { return {}; }
+namespace {
 
-StageValues lanceTargetValue(const BoardState&) { return {}; }
+template <Side A>
+void addAttackerPairs(const BoardState& st, StageValuesPair& sum) {
+    const PieceSet attackers = st.onBoard[sideIndex(opponent(A))];
+    forEachPiece(attackedScoredPieces(st, A), [&](int n) {
+        const Piece p = st.pieces[n];
+        const int row = 256 * !defended(st, n, A) + 16 * p.ptype();
+        forEachPiece(effectPieces(st.effects[p.square()]) & attackers, [&](int q) {
+            const StageValuesPair& e = attackerPairTable[row + st.pieces[q].ptype()];
+            if constexpr (A == BLACK) {
+                sum += e;
+            } else {
+                sum.first -= e.second;
+                sum.second -= e.first;
+            }
+        });
+    });
+}
+
+}  // namespace
+
+StageValuesPair attackerPairValue(const BoardState& st) {
+    StageValuesPair sum{};
+    addAttackerPairs<BLACK>(st, sum);
+    addAttackerPairs<WHITE>(st, sum);
+    return sum;
+}
+
+// --- Lance targets ----------------------------------------------------------------
+
+namespace {
+
+template <Side A>
+StageValues lanceTargets(const BoardState& st) {
+    const int opponentKing = st.kingSquare(opponent(A)), ownKing = st.kingSquare(A);
+    StageValues sum{};
+    forEachPiece(st.onBoard[sideIndex(A)] & PTYPE_PIECE_MASK[LANCE] & ~st.promoted, [&](int n) {
+        const int end = st.rayEnd(n, absoluteDirection(A, U));
+        const Piece q = st.board[end];
+        if (q.isEdge()) {
+            sum += lanceTargetTable[153];  // stands for both kings
+            return;
+        }
+        const int row = 153 * (q.ptype() + (q.owner() == A ? 16 : 0));
+        auto cell = [&](int king) { return row + 17 * fileDistance(end, king) + rankAdvance(A, end, king) + 8; };
+        sum += lanceTargetTable[cell(opponentKing)] + lanceTargetTable[4896 + cell(ownKing)];
+    });
+    return signedFor(A, sum);
+}
+
+}  // namespace
+
+StageValues lanceTargetValue(const BoardState& st) { return lanceTargets<BLACK>(st) + lanceTargets<WHITE>(st); }
+
+void clearKingRelativeTables() {
+    auto zero = [](auto& table) { std::ranges::fill(table, std::ranges::range_value_t<decltype(table)>{}); };
+    zero(pieceValues);
+    pieceValues[KING] = KING_VALUE;
+    zero(pinnedPieceTable);
+    zero(pieceKingTable);
+    zero(pieceRankKingRankTable);
+    zero(silverRetreatTable);
+    zero(goldRetreatTable);
+    zero(silverPawnThreatTable);
+    zero(goldKnightThreatTable);
+    zero(goldSideTable);
+    zero(attackedPieceTable);
+    zero(attackerPairTable);
+    zero(lanceTargetTable);
+    zero(pinnedKindWeights);
+    zero(pinnedThreatWeights);
+    zero(pinnedDistanceWeights);
+    zero(pieceKingWeights);
+    zero(pieceKingLooseWeights);
+    zero(pieceRankKingRankWeights);
+    zero(silverRetreatWeights);
+    zero(silverPawnThreatWeights);
+    zero(goldRetreatWeights);
+    zero(goldSideWeights);
+    zero(goldKnightThreatWeights);
+    zero(attackedPieceBase);
+}
 
 #define VEK_INSTANTIATE(S)                                                                            \
     template void updateKingGuardCounts<S>(OpenMidEndingEval&, const BoardState&, Move);              \
     template StageValues pinnedDefendedPieceValue<S>(const BoardState&);                              \
     template StageValues pieceKingValue<S>(const BoardState&);                                        \
+    template StageValues addPieceKingTerm<S>(StageValues, int, Piece, bool);                          \
+    template StageValues removePieceKingTerm<S>(StageValues, int, Piece, bool);                       \
     template StageValues updatePieceKingValue<S, BLACK>(const BoardState&, Move, StageValues);        \
     template StageValues updatePieceKingValue<S, WHITE>(const BoardState&, Move, StageValues);        \
     template StageValuesPair attackedPieceValue<S>(const BoardState&);                                \

@@ -11,8 +11,70 @@
 #include "board/move.h"
 #include "eval/evaluation.h"
 #include "eval/stage_values.h"
+#include "eval/weights.h"
 
 namespace vek {
+
+// Material by Ptype, from eval.bin's first block; the king's value is fixed.
+inline constexpr int32_t KING_VALUE = 12800;
+extern int32_t pieceValues[16];
+
+// Weight tables: process-wide, zero at start-up, written only while eval.bin
+// is loaded (by its loaders and the set-ups below), read-only afterwards.
+// fd is a file distance to the king, own 1 for a piece of the king's side,
+// undefended 1 for a piece its own side does not reach; offsets are in the
+// piece owner's frame (advance: ranks beyond the king, behind: ranks behind it).
+
+// 448 flag + 112 class + 7 ptype + distance - 1.
+extern StageValues pinnedPieceTable[896];
+// 4284 own + 2 (153 (ptype - 2) + 17 fd + advance + 8) + undefended; material in the own half.
+extern StageValues pieceKingTable[8568];
+// 32 (9 king's far-side rank + piece's far-side rank) + 16 own + ptype, both ranks for the king's side.
+extern StageValues pieceRankKingRankTable[2592];
+// By far-side rank of the silver (gold).
+extern StageValues silverRetreatTable[9];
+extern StageValues goldRetreatTable[9];
+// 9 (behind + 8) + fd, against the own king.
+extern StageValues silverPawnThreatTable[153];
+extern StageValues goldKnightThreatTable[153];
+// 0..4 by the file's distance to the nearer edge, then 5 + far-side rank.
+extern StageValues goldSideTable[14];
+// 4896 own + 2448 undefended + 153 ptype + 17 fd + behind + 8.
+extern StageValuesPair attackedPieceTable[9792];
+// 256 undefended + 16 attacked ptype + attacker ptype.
+extern StageValuesPair attackerPairTable[512];
+// 4896 (against the lance's own king) + 153 relKind + 17 fd + offset + 8,
+// relKind the ray end's ptype, + 16 for a piece of the lance's side; entry 153
+// alone stands for a ray ending at the edge.
+extern StageValues lanceTargetTable[9792];
+
+// Sources of the set-ups, filled by their eval.bin loaders.
+extern StageValues pinnedKindWeights[80];       // 16 row + ptype
+extern StageValues pinnedThreatWeights[48];     // 16 (row - 1) + ptype, rows 1..3
+extern StageValues pinnedDistanceWeights[560];  // 112 row + 7 ptype + distance - 1
+extern StageValues pieceKingWeights[4284];      // opponent king's half, then own king's half
+extern StageValues pieceKingLooseWeights[4284];
+extern StageValues pieceRankKingRankWeights[2592];
+extern StageValues silverRetreatWeights[9];
+extern StageValues silverPawnThreatWeights[153];
+extern StageValues goldRetreatWeights[9];
+extern StageValues goldSideWeights[14];
+extern StageValues goldKnightThreatWeights[153];
+extern StageValues attackedPieceBase[64];  // 16 block + ptype
+
+inline constexpr uint32_t ATTACKED_PIECE_WEIGHT_COUNT = 78336;
+inline constexpr uint32_t ATTACKER_PAIR_WEIGHT_COUNT = 4096;
+
+// Zeroes every table above; the king keeps its material value.
+void clearKingRelativeTables();
+
+// The set-ups overwrite every entry of their tables, so a second load
+// rebuilds them. Each needs its sources loaded first.
+void setUpPieceKingTables();
+void copyGoldTables();
+void setUpPinnedPieceTable();
+void setUpAttackedPieceTable(const Weights& weights);
+void setUpAttackerPairTable(const Weights& weights);
 
 // The ring (1..3) of a square in the box of a king (at most 3 files and 2
 // ranks away), or 0 outside it.
@@ -23,8 +85,8 @@ inline int kingGuardRing(int kingSquare, int square) {
     return dx > dy ? dx : dy;
 }
 
-// The side's golds, silvers and promoted silvers by their ring round its
-// king, into eval.kingGuardCounts[-side].
+// The side's golds, silvers and promoted silvers on the board by their ring
+// round its king, into eval.kingGuardCounts[-side].
 void countKingGuards(OpenMidEndingEval& eval, Side side, const BoardState& state);
 // After a move by M: the captured and the moved guards, both sides recounted
 // after a king move.
@@ -38,6 +100,12 @@ StageValues pinnedDefendedPieceValue(const BoardState& state);
 // Every piece but the kings against K's king by kind, place and defence (subtracted for WHITE's king).
 template <Side K>
 StageValues pieceKingValue(const BoardState& state);
+// One piece's two terms added to (removed from) K's value, as pieceKingValue takes them.
+template <Side K>
+StageValues addPieceKingTerm(StageValues old, int kingSquare, Piece piece, bool defended);
+template <Side K>
+StageValues removePieceKingTerm(StageValues old, int kingSquare, Piece piece, bool defended);
+// After a move by M: the moved and captured pieces and those whose defence changed.
 template <Side M, Side K>
 StageValues updatePieceKingValue(const BoardState& state, Move move, StageValues old);
 
@@ -49,6 +117,8 @@ StageValues goldFormationValue(const BoardState& state);
 // Attacked pieces of either side against K's king by position and defence.
 template <Side K>
 StageValuesPair attackedPieceValue(const BoardState& state);
+// After a move by M: the pieces that became or ceased to be attacked, the
+// moved one and those whose defence changed.
 template <Side M, Side K>
 StageValuesPair updateAttackedPieceAfterMove(const BoardState& state, Move move, StageValuesPair old);
 // Every attacked piece by its kind, the kind of each attacker and its defence.

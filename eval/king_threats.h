@@ -12,32 +12,70 @@
 
 namespace vek {
 
+// Weight tables: process-wide, zero at start-up, written only while eval.bin
+// is loaded, read-only afterwards.
+
 // The knight-fork weights by 256 * h + 16 * (kind of one partner) + (kind of
 // the other), h 0 while the forking side has a knight in hand, else 1;
-// symmetric in the two kinds. Zero until eval.bin is loaded.
+// symmetric in the two kinds.
 extern StageValuesPair knightForkTable[512];
+// A knight check: the base, and by the far-side rank of the king.
+extern StageValues knightCheckBase;
+extern StageValues knightCheckRankTable[9];
+// 4 kind + 2 line (1 rook, 0 bishop) + camp (on its side's last three ranks).
+extern StageValues exposedPieceTable[64];
+// 16 class + kind: 0 on the king's file, 1 on its rank, 2 a diagonal beyond
+// the king, 3 a diagonal behind it, 4 on its file with a lance of the
+// candidate's side bearing on it.
+extern StageValues discoveredAttackTable[80];
+// By the file distance to the opponent king.
+extern StageValues promotedFileTable[9];
+// 9 row + file distance: rows 0..8 the opponent king's far-side rank, 9..17
+// the own king's.
+extern StageValues promotedKingRankTable[162];
+// 131,220 c + 90 (81 king + silver) + rook part, stage-independent.
+inline constexpr int CAMP_FORMATION_TABLE_SIZE = 393660;
+extern int32_t campFormationTable[CAMP_FORMATION_TABLE_SIZE];
+// band * (8 group + count), stage-independent.
+extern int32_t advancedKingTable[96];
+
 // From its eval.bin block of 4,096 weights (the pairs with the first kind
 // above the second are ignored).
 void setUpKnightForkTable(const Weights& weights);
 
-// A set whose upper word has every bit set has not been computed.
+// A set whose upper word has every bit set has not been computed; marking one
+// writes both words, so no stale fork square survives in the lower one.
 inline constexpr SquareSet NOT_COMPUTED_SQUARE_SET{0, ~uint64_t(0)};
 
-// Empty squares from which a knight would attack two main opponent pieces;
-// fills the two fork-square sets ([0] against WHITE, [1] against BLACK).
+// S can bring a knight to a fork square: it holds one, or it attacks an
+// undefended knight of the opponent, promoted or not (taken, either is a
+// knight in hand).
+template <Side S>
+bool knightAccess(const BoardState& state);
+
+// The fork squares against F (forked by an opponent knight), into `set`, and
+// their value; a square counts only while it is empty and F does not defend it.
+template <Side F>
+StageValuesPair knightForkSquares(const BoardState& state, bool forkerHasKnightInHand, SquareSet& set);
+
+// Both sides' fork squares ([0] against WHITE, [1] against BLACK; a set is not
+// computed while the forking side has no knight access) and their value.
 StageValuesPair knightForkValue(const BoardState& state, SquareSet sets[2]);
 // After a move by M, bringing the two sets up to date.
 template <Side M>
 StageValuesPair updateKnightForkValue(const BoardState& state, Move move, SquareSet sets[2]);
 
-// Knight checks an opponent knight could give from an undefended square.
+// An opponent knight could check S's king from a square S does not defend.
+template <Side S>
+bool knightCheckSquareOpen(const BoardState& state);
 StageValues knightCheckValue(const BoardState& state);
 
 // 1 when the neighbourhood of S's king is under pressure, else 0.
 template <Side S>
 int kingExposedFlag(const BoardState& state);
 
-// S's attacked, undefended pieces on an open line to its king under an opponent rook or bishop.
+// S's attacked, undefended pieces on an open line to its king under an
+// opponent rook or bishop; negated for WHITE.
 template <Side S>
 StageValues exposedPieceValue(const BoardState& state);
 
@@ -46,7 +84,9 @@ StageValues exposedPieceValue(const BoardState& state);
 template <Side K>
 StageValues discoveredAttackValue(const BoardState& state);
 
-// S's promoted minor pieces (of promotedSet) by file distance to the opponent king and both kings' ranks.
+// S's promoted minor pieces (of promotedSet) by file distance to the opponent
+// king and both kings' ranks, the nearest on each side of that king's file
+// left out; negated for WHITE.
 template <Side S>
 StageValues promotedPieceValue(const BoardState& state, PieceSet promotedSet);
 // Both forms over the promoted pieces other than horses and dragons.
@@ -55,7 +95,7 @@ StageValues updatePromotedPieceValue(const BoardState& state, Move move, StageVa
 
 // An opening formation of kings, rooks, opponent silvers and bishops.
 int32_t campFormationValue(const BoardState& state);
-// S's king advanced to the middle ranks, by the pieces in front of it.
+// S's king advanced to the middle ranks, by the pieces in front of it; negated for WHITE.
 template <Side S>
 int32_t advancedKingValue(const BoardState& state);
 

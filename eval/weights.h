@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "board/types.h"
 #include "eval/stage_values.h"
 
 namespace vek {
@@ -46,6 +47,20 @@ inline StageValues stageValuesAt(const Weights& weights, uint32_t n, uint32_t j,
 // two kinds: the weights of the pairs whose first kind is the higher are
 // ignored.
 void setUpKindPairTable(const Weights& weights, StageValuesPair (&table)[512]);
+
+// A fork of T's pieces, its entry of such a table taken into a pair feature
+// from BLACK's view: the entry is the forking side's, so for T = BLACK it adds
+// crosswise, for T = WHITE it subtracts straight.
+template <Side T>
+constexpr void addForkPair(StageValuesPair& result, const StageValuesPair& entry) {
+    if constexpr (T == BLACK) {
+        result.first += entry.second;
+        result.second += entry.first;
+    } else {
+        result.first -= entry.first;
+        result.second -= entry.second;
+    }
+}
 
 inline constexpr uint32_t NEIGHBOUR_PAIR_WEIGHT_COUNT = 13296;
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <vector>
@@ -10,9 +12,11 @@
 #include "board/move_text.h"
 #include "eval/drop_forks.h"
 #include "eval/evaluation_tables.h"
+#include "eval/hand_mobility.h"
 #include "eval/king_area.h"
 #include "eval/king_escape.h"
 #include "eval/king_forces.h"
+#include "eval/king_relative.h"
 #include "eval/king_threats.h"
 #include "eval/major_pieces.h"
 #include "eval/neighbour_pairs.h"
@@ -73,6 +77,44 @@ void seedKingEscapeWeights(std::mt19937& rng) {
 template <typename T, std::size_t N, std::size_t M>
 void fill(T (&table)[N][M], std::mt19937& rng) {
     for (auto& row : table) fill(row, rng);
+}
+
+void seedKingThreatWeights(std::mt19937& rng) {
+    setUpKnightForkTable(randomWeights(4096, rng));
+    fill(knightCheckBase, rng);
+    fill(knightCheckRankTable, rng);
+    fill(exposedPieceTable, rng);
+    fill(discoveredAttackTable, rng);
+    fill(promotedFileTable, rng);
+    fill(promotedKingRankTable, rng);
+    fill(campFormationTable, rng);
+    fill(advancedKingTable, rng);
+}
+
+void seedHandMobilityWeights(std::mt19937& rng) {
+    setUpHandCombinationTable(randomWeights(HAND_COMBINATION_WEIGHT_COUNT, rng), handCombinationTable);
+    setUpHandCombinationTable(randomWeights(HAND_COMBINATION_WEIGHT_COUNT, rng), handCombinationExposedTable);
+    fill(handPieceOnMoveTable, rng);
+    fill(handPieceOffMoveTable, rng);
+    setUpHandKingRankTables(randomWeights(HAND_KING_RANK_WEIGHT_COUNT, rng));
+    // Antisymmetric, as eval.bin loads it: the colour mirror negates the term.
+    for (int i = 0; i < 128; ++i) {
+        handKindsTable[129 * i] = {};
+        for (int j = 0; j < i; ++j) {
+            fill(handKindsTable[128 * i + j], rng);
+            handKindsTable[128 * j + i] = -handKindsTable[128 * i + j];
+        }
+    }
+    for (int stage = 0; stage < STAGE_COUNT; ++stage)
+        setUpRookMobilityTable(randomWeights(ROOK_MOBILITY_WEIGHT_COUNT, rng), stage);
+    fill(rookMobilityTotalTable, rng);
+    fill(rookMobilityFileTable, rng);
+    fill(rookMobilityRankTable, rng);
+    fill(rookMobilityKingFileTable, rng);
+    fill(rookMobilityKingDistanceTable, rng);
+    fill(bishopMobilityDiagonalTable, rng);
+    fill(bishopMobilityTotalTable, rng);
+    fill(lanceMobilityTable, rng);
 }
 
 }  // namespace
@@ -142,7 +184,42 @@ void seedEvaluationWeights(uint32_t seed) {
     setUpKingMobilityTable(randomWeights(11700, rng));
     setUpKingReachRookTable(randomWeights(12960, rng));
     setUpKingReachBishopTables(randomWeights(12960, rng));
-    setUpKnightForkTable(randomWeights(4096, rng));
+    seedKingThreatWeights(rng);
+    seedHandMobilityWeights(rng);
+
+    // King-relative and king-area tables: the loaded ones, then the set-ups
+    // and copies in the loader's order.
+    fill(pieceValues, rng);
+    pieceValues[KING] = KING_VALUE;
+    fill(pieceKingWeights, rng);
+    fill(pieceKingLooseWeights, rng);
+    fill(pieceRankKingRankWeights, rng);
+    fill(attackedPieceBase, rng);
+    setUpAttackedPieceTable(randomWeights(ATTACKED_PIECE_WEIGHT_COUNT, rng));
+    setUpAttackerPairTable(randomWeights(ATTACKER_PAIR_WEIGHT_COUNT, rng));
+    fill(lanceTargetTable, rng);
+    fill(pinnedKindWeights, rng);
+    fill(pinnedThreatWeights, rng);
+    fill(pinnedDistanceWeights, rng);
+    fill(silverRetreatWeights, rng);
+    fill(silverPawnThreatWeights, rng);
+    fill(goldRetreatWeights, rng);
+    fill(goldSideWeights, rng);
+    fill(goldKnightThreatWeights, rng);
+    fill(kingAdjacentPairTable, rng);
+    fill(kingAdjacentPairFileTable, rng);
+    fill(kingAdjacentPairRankTable, rng);
+    fill(kingAttackersTable, rng);
+    fill(kingAttackersRankTable, rng);
+    fill(kingAreaBalanceTable, rng);
+    fill(kingAreaBalanceRankTable, rng);
+    fill(kingGuardTable, rng);
+    fill(kingGuardCountTable, rng);
+    copyGoldTables();
+    std::copy(std::begin(silverPawnThreatWeights), std::end(silverPawnThreatWeights), silverPawnThreatTable);
+    std::copy(std::begin(silverRetreatWeights), std::end(silverRetreatWeights), silverRetreatTable);
+    setUpPieceKingTables();
+    setUpPinnedPieceTable();
 }
 
 SeededWeights::~SeededWeights() { clearEvaluationTables(); }
