@@ -7,6 +7,7 @@
 #include "board/tables.h"
 #include "movegen/exchange.h"
 #include "search/position_moves.h"
+#include "search/square_lines.h"
 
 namespace vek {
 
@@ -16,15 +17,6 @@ constexpr uint8_t EVASION_PHASES[] = {TT_MOVES, EVASIONS, STOP};
 constexpr uint8_t MAIN_PHASES[] = {TT_MOVES, GOOD_CAPTURES, KILLERS, QUIETS, BAD_CAPTURES, STOP};
 constexpr uint8_t QUIESCENCE_CHECK_PHASES[] = {TT_MOVES, QCAPTURES, QCHECKS, STOP};
 constexpr uint8_t QUIESCENCE_PHASES[] = {TT_MOVES, QCAPTURES, STOP};
-
-// The direction of a ray from one square through another (0: none).
-uint8_t rayDirection(int from, int to) { return LONG_DIRECTION_BY_XY[xyIndexOf(from, to)]; }
-
-// `middle` lies strictly between the two squares on one line.
-bool strictlyBetween(int from, int middle, int to) {
-    const uint8_t d = rayDirection(from, middle);
-    return d != 0 && d == rayDirection(middle, to);
-}
 
 // For a plausible, safe move of a side in check: it ends the check. The
 // safety test does not see that a long checker also reaches the square behind

@@ -1,6 +1,5 @@
 #include "search/pv_walks.h"
 
-#include <algorithm>
 #include <ostream>
 #include <vector>
 
@@ -8,6 +7,7 @@
 #include "board/rule_checks.h"
 #include "movegen/gives_check.h"
 #include "movegen/move_generators.h"
+#include "search/repetition.h"
 #include "search/score.h"
 #include "search/search_eval.h"
 #include "search/transposition_table.h"
@@ -20,20 +20,6 @@ struct Frame {
     StateRecord record;
     BoardState slot;
 };
-
-// The position repeats one of 4, 6, 8 ... plies ago and no side has checked
-// with every move of the cycle.
-bool repeatsWithoutPerpetualCheck(const SearchPosition& p) {
-    const StateRecord& r = *p.currentRecord;
-    const int n = std::min(r.pliesSinceNull, r.keyCount);
-    for (int i = 4; i <= n; i += 2) {
-        if (p.keyHistory[r.keyCount - i] != r.key) continue;
-        const int own = p.consecutiveChecks[sideIndex(p.sideToMove())];
-        const int other = p.consecutiveChecks[sideIndex(opponent(p.sideToMove()))];
-        return !(2 * own >= i || 2 * other >= i);
-    }
-    return false;
-}
 
 // Room for one more position on the key history.
 bool historyHasRoom(const SearchPosition& p) { return p.currentRecord->keyCount + 1 < KEY_HISTORY_SIZE; }
@@ -86,7 +72,7 @@ void extractPvFromTable(SearchPosition& p, Move* pv, int index) {
         const auto entry = transpositionTable.probe(p.key());
         const Move m = entry ? tableMove(p, *entry) : MOVE_NONE;
         if (m == MOVE_NONE || index >= MAX_PV_MOVES || !historyHasRoom(p) ||
-            (index > 1 && repeatsWithoutPerpetualCheck(p))) {
+            (index > 1 && findRepetition(p) == Repetition::DRAW)) {
             pv[index] = MOVE_NONE;
             break;
         }
@@ -109,7 +95,7 @@ void dumpTableAlongPv(SearchPosition& p, std::ostream& os) {
            << "tte->depth=" << entry->depth << std::endl
            << "tte->static_value=" << entry->staticValue << std::endl;
         const Move m = tableMove(p, *entry);
-        if (m == MOVE_NONE || made >= MAX_PV_MOVES || !historyHasRoom(p) || repeatsWithoutPerpetualCheck(p)) break;
+        if (m == MOVE_NONE || made >= MAX_PV_MOVES || !historyHasRoom(p) || findRepetition(p) == Repetition::DRAW) break;
         os << "move=" << m << std::endl;
         makeLineMove(p, frames[made++], m);
     }

@@ -43,12 +43,28 @@ void SearchPosition::pushRecord(Move move, StateRecord& record) {
     std::memcpy(record.savedChecks, consecutiveChecks, sizeof consecutiveChecks);
     currentRecord = &record;
 
-    assert(record.keyCount < KEY_HISTORY_SIZE && "key history full");
-    keyHistory[record.keyCount] = old.key;
-    record.keyCount += 1;
-    record.pliesSinceNull += 1;
+    appendKey(record, old.key);
     record.captured = move.capturedPtype();
     record.key = keyAfterMove(record.key, currentState->sideToMove, move);
+}
+
+void SearchPosition::appendKey(StateRecord& record, PositionKey key) {
+    if (record.keyCount < KEY_HISTORY_SIZE) {
+        keyHistory[record.keyCount] = key;
+        record.keyCount += 1;
+        record.pliesSinceNull += 1;
+    } else {
+        record.pliesSinceNull = 0;
+    }
+}
+
+void SearchPosition::pushEvaluation() {
+    OpenMidEndingEval* child = eval + 1;
+    assert(child < evalEnd && "evaluation stack full");
+    *child = *eval;
+    child->progressLink = eval;
+    child->sideToMove = opponent(child->sideToMove);
+    eval = child;
 }
 
 void SearchPosition::makeMoveWithHistory(Move move, StateRecord& record) {
@@ -79,6 +95,16 @@ void SearchPosition::makeSearchMove(Move move, StateRecord& record, BoardState& 
     ++nodes;
     pushRecord(move, record);
     slot = *currentState;
+    playOnCopy(move, slot, givesCheck);
+}
+
+void SearchPosition::makeSearchMove(Move move, StateRecord& record, BoardStateSlot& slot, bool givesCheck) {
+    ++nodes;
+    pushRecord(move, record);
+    playOnCopy(move, slot.copyOf(*currentState), givesCheck);
+}
+
+void SearchPosition::playOnCopy(Move move, BoardState& slot, bool givesCheck) {
     slot.previousState = currentState;
     currentState = &slot;
 
@@ -94,16 +120,37 @@ void SearchPosition::makeSearchMove(Move move, StateRecord& record, BoardState& 
         makeMove(slot, move);
     }
     if (!eval) return;
-    OpenMidEndingEval* child = eval + 1;
-    assert(child < evalEnd && "evaluation stack full");
-    *child = *eval;
-    child->progressLink = eval;
-    child->sideToMove = opponent(child->sideToMove);
-    eval = child;
+    pushEvaluation();
     if (pass)
-        child->cachedValue = EVAL_NOT_COMPUTED;
+        eval->cachedValue = EVAL_NOT_COMPUTED;
     else
-        updateEvalAfterMove(*child, slot, move);
+        updateEvalAfterMove(*eval, slot, move);
+}
+
+void SearchPosition::makeNullMove(NullMoveUndo& undo) {
+    StateRecord& record = *currentRecord;
+    BoardState& st = *currentState;
+    int32_t& checks = consecutiveChecks[sideIndex(st.sideToMove)];
+    undo.record = record;
+    undo.checks = checks;
+    const PositionKey key = record.key;
+    appendKey(record, key);
+    record.key = key ^ sideKey;
+    record.pliesSinceNull = 0;
+    checks = 0;
+    st.sideToMove = opponent(st.sideToMove);
+    clearChangeSets(st);
+    if (!eval) return;
+    pushEvaluation();
+    eval->cachedValue = EVAL_NOT_COMPUTED;
+}
+
+void SearchPosition::unmakeNullMove(const NullMoveUndo& undo) {
+    if (eval) --eval;
+    BoardState& st = *currentState;
+    st.sideToMove = opponent(st.sideToMove);
+    consecutiveChecks[sideIndex(st.sideToMove)] = undo.checks;
+    *currentRecord = undo.record;
 }
 
 void SearchPosition::unmakeSearchMove() {

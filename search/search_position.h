@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 
 #include "board/board_state.h"
 #include "board/move.h"
@@ -30,6 +31,24 @@ struct StateRecord {
 inline constexpr int KEY_HISTORY_SIZE = 220;
 // The front end keeps this many earlier keys of the game at the root.
 inline constexpr int GAME_HISTORY_KEPT = 16;
+
+// Room for the board state a search move copies, left unset until the move
+// fills it: the search makes one per move and would otherwise pay for a
+// board state's start-up values each time.
+class BoardStateSlot {
+public:
+    BoardStateSlot() {}
+    BoardState& copyOf(const BoardState& st) { return *new (bytes) BoardState(st); }
+
+private:
+    alignas(BoardState) unsigned char bytes[sizeof(BoardState)];
+};
+
+// What the null move changes in place and gives back.
+struct NullMoveUndo {
+    StateRecord record;
+    int32_t checks = 0;  // the passing side's check counter
+};
 
 class SearchPosition {
 public:
@@ -64,10 +83,23 @@ public:
     // The search's move: the board state is copied into the slot and the
     // evaluation object into the next stack slot, then both follow the move.
     void makeSearchMove(Move move, StateRecord& record, BoardState& slot, bool givesCheck);
+    void makeSearchMove(Move move, StateRecord& record, BoardStateSlot& slot, bool givesCheck);
     void unmakeSearchMove();
+    // The search's null move, made in place on the current board state and
+    // record: the side to move passes. The evaluation object is copied to the
+    // next stack slot with its value marked not computed.
+    void makeNullMove(NullMoveUndo& undo);
+    void unmakeNullMove(const NullMoveUndo& undo);
 
 private:
     void pushRecord(Move move, StateRecord& record);
+    // The rest of a search move once the slot holds the copied board state.
+    void playOnCopy(Move move, BoardState& slot, bool givesCheck);
+    // Appends the key to the history; a full history records nothing and
+    // hides the earlier keys from the repetition test instead.
+    void appendKey(StateRecord& record, PositionKey key);
+    // Copies the evaluation object to the next slot, for the other side to move.
+    void pushEvaluation();
 };
 
 }  // namespace vek

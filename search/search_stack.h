@@ -26,4 +26,15 @@ struct SearchStackEntry {
     int32_t futilityMoveCount = 0;    // move number of a quiet move that went through the pruning tests
 };
 
+// Plies beyond this are not searched: such a node scores a draw at once.
+inline constexpr int MAX_SEARCH_PLY = 100;
+// The root reads the entries one and two plies up.
+inline constexpr int STACK_ENTRIES_BEFORE_ROOT = 2;
+// The quiescence search stops at the same ply, so the deepest node entered
+// has ply MAX_SEARCH_PLY + 1 and returns before it makes a move; a node
+// clears the two entries below its own.
+inline constexpr int SEARCH_STACK_SIZE = STACK_ENTRIES_BEFORE_ROOT + MAX_SEARCH_PLY + 4;
+// The root's evaluation object and one per move down to that deepest node.
+inline constexpr int EVAL_STACK_SIZE = MAX_SEARCH_PLY + 2;
+
 }  // namespace vek

@@ -5,6 +5,8 @@
 #include <limits>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace vek {
 
 TranspositionTable transpositionTable;
@@ -12,6 +14,7 @@ TranspositionTable transpositionTable;
 namespace {
 
 constexpr uint64_t MIN_CLUSTERS = 1024;
+constexpr size_t HUGE_PAGE = size_t(1) << 21;
 
 uint32_t packMoveWord(const TranspositionEntry& e) {
     return uint32_t(e.move) | uint32_t(e.bound) << 16 | uint32_t(e.generation) << 24;
@@ -20,7 +23,23 @@ uint32_t packPair(int16_t a, int16_t b) { return uint32_t(uint16_t(a)) | uint32_
 
 }  // namespace
 
-TranspositionTable::~TranspositionTable() { delete[] table; }
+TranspositionTable::~TranspositionTable() { std::free(table); }
+
+// A block of a huge page or more is aligned to one and offered to the kernel
+// for huge pages: a probe then seldom misses the address translation cache
+// on top of the data cache.
+TranspositionTable::Cluster* TranspositionTable::allocate(size_t count) {
+    const size_t bytes = count * sizeof(Cluster);
+    const size_t alignment = bytes >= HUGE_PAGE ? HUGE_PAGE : alignof(Cluster);
+    void* const block = std::aligned_alloc(alignment, (bytes + alignment - 1) / alignment * alignment);
+    if (!block) return nullptr;
+#ifdef MADV_HUGEPAGE
+    if (alignment == HUGE_PAGE) madvise(block, bytes, MADV_HUGEPAGE);
+#endif
+    Cluster* const clusters = static_cast<Cluster*>(block);
+    for (size_t i = 0; i < count; ++i) new (&clusters[i]) Cluster();
+    return clusters;
+}
 
 TranspositionEntry TranspositionTable::read(const Slot& slot) {
     const uint32_t w1 = slot.words[1].load(std::memory_order_relaxed);
@@ -92,12 +111,26 @@ void TranspositionTable::store(PositionKey key, int value, Bound bound, int dept
     write(slots[target], e);
 }
 
+void TranspositionTable::refresh(PositionKey key) {
+    if (!table) return;
+    const uint32_t key32 = uint32_t(key >> 32);
+    for (Slot& slot : clusterOf(key).entries) {
+        TranspositionEntry e = read(slot);
+        if (e.key32 != key32) continue;
+        if (e.generation != generation) {
+            e.generation = generation;
+            write(slot, e);
+        }
+        return;
+    }
+}
+
 void TranspositionTable::resize(int megabytes) {
     const uint64_t budget = uint64_t(std::max(megabytes, 0)) << 20;
     uint64_t count = MIN_CLUSTERS;
     while (count * 2 * sizeof(Cluster) <= budget) count *= 2;
     if (count == clusterCount) return;
-    delete[] table;
+    std::free(table);
     table = nullptr;
     clusterCount = 0;
     // A block larger than the address space is a failed allocation too.
@@ -105,7 +138,7 @@ void TranspositionTable::resize(int megabytes) {
         std::cerr << "Failed to allocate " << megabytes << " MB for transposition table." << std::endl;
         std::exit(1);
     }
-    table = new (std::nothrow) Cluster[size_t(count)]();
+    table = allocate(size_t(count));
     if (!table) {
         std::cerr << "Failed to allocate " << megabytes << " MB for transposition table." << std::endl;
         std::exit(1);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -42,6 +43,13 @@ public:
     std::optional<TranspositionEntry> probe(PositionKey key) const;
     void store(PositionKey key, int value, Bound bound, int depth, CompactMove move, int staticValue,
                int staticMargin);
+    // Starts loading the key's cluster, for a probe soon after.
+    void prefetch(PositionKey key) const {
+        if (table) __builtin_prefetch(&clusterOf(key));
+    }
+    // Marks the key's entry as used by the current search, so that it
+    // survives replacement like a fresh one.
+    void refresh(PositionKey key);
     // Sizes the table to the largest power of two of clusters that fits the
     // megabytes (at least 1024); the same count keeps the contents. A failed
     // allocation ends the process.
@@ -61,6 +69,7 @@ private:
     };
     static_assert(sizeof(Cluster) == 64);
 
+    static Cluster* allocate(size_t count);
     static TranspositionEntry read(const Slot& slot);
     static void write(Slot& slot, const TranspositionEntry& entry);
     Cluster& clusterOf(PositionKey key) const { return table[uint32_t(key) & (clusterCount - 1)]; }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "search/position_keys.h"
+#include "search/search_tables.h"
 #include "usi/command_loop.h"
 #include "usi/engine_identity.h"
 #include "usi/home_path.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     std::cout.rdbuf()->pubsetbuf(nullptr, 0);
     std::cin.rdbuf()->pubsetbuf(nullptr, 0);
     vek::initPositionKeys();
+    vek::initSearchTables();
 
     int status = 0;
     if (argc >= 2) {

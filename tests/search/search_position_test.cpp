@@ -167,3 +167,66 @@ TEST(SearchPosition, RebaseAndThreadCopy) {
     EXPECT_EQ(p.rootRecord.keyCount, 2);
     EXPECT_EQ(p.key(), computePositionKey(p.ownState));
 }
+
+// The null move changes the current record and board state in place and
+// gives back every field, the key history's length included; with the
+// history full it records nothing.
+TEST(SearchPosition, NullMoveRestoresEverything) {
+    for (int earlier : {3, KEY_HISTORY_SIZE - 1, KEY_HISTORY_SIZE}) {
+        SCOPED_TRACE(earlier);
+        SearchPosition p;
+        setUp(p, "sfen l6nl/5+P1gk/2np1S3/p1p4Pp/3P2Sp1/1PPb2P1P/P5GS1/R8/LN4bKL w RGgsn5p 1");
+        p.rootRecord.keyCount = p.rootRecord.pliesSinceNull = earlier;
+        p.consecutiveChecks[1] = 2;
+        OpenMidEndingEval evals[2];
+        buildEvaluation(evals[0], p.state());
+        p.eval = &evals[0];
+        p.evalEnd = std::end(evals);
+        const StateRecord record = p.rootRecord;
+        const BoardState state = p.state();
+
+        NullMoveUndo undo;
+        p.makeNullMove(undo);
+        EXPECT_EQ(p.key(), record.key ^ 1);
+        EXPECT_EQ(p.key(), computePositionKey(p.state()));
+        EXPECT_EQ(p.sideToMove(), BLACK);
+        EXPECT_EQ(p.currentRecord->pliesSinceNull, 0);
+        EXPECT_EQ(p.currentRecord->keyCount, std::min(earlier + 1, KEY_HISTORY_SIZE));
+        if (earlier < KEY_HISTORY_SIZE) {
+            EXPECT_EQ(p.keyHistory[earlier], record.key);
+        }
+        EXPECT_EQ(p.consecutiveChecks[1], 0);
+        EXPECT_EQ(p.eval, &evals[1]);
+        EXPECT_EQ(evals[1].cachedValue, EVAL_NOT_COMPUTED);
+        EXPECT_EQ(evals[1].sideToMove, BLACK);
+
+        p.unmakeNullMove(undo);
+        EXPECT_EQ(p.currentRecord, &p.rootRecord);
+        EXPECT_EQ(0, std::memcmp(p.currentRecord, &record, sizeof record));
+        EXPECT_EQ(p.sideToMove(), WHITE);
+        EXPECT_EQ(0, std::memcmp(p.state().board, state.board, sizeof state.board));
+        EXPECT_EQ(p.consecutiveChecks[1], 2);
+        EXPECT_EQ(p.eval, &evals[0]);
+        EXPECT_EQ(p.nodes, 0u);
+    }
+}
+
+// Moves made on a full key history neither write past it nor find
+// repetitions through the keys they could not record; unmaking them gives
+// the history back as it was.
+TEST(SearchPosition, FullKeyHistoryRecordsNothing) {
+    SearchPosition p;
+    setUp(p, "sfen 4k4/9/9/9/9/9/9/9/4K4 b - 1");
+    p.rootRecord.keyCount = p.rootRecord.pliesSinceNull = KEY_HISTORY_SIZE - 2;
+    const char* moves[] = {"5i5h", "5a5b", "5h5i", "5b5a", "5i5h"};
+    StateRecord records[5];
+    BoardState slots[5];
+    for (int i = 0; i < 5; ++i) {
+        p.makeSearchMove(usi::strToMove(moves[i], p.state()), records[i], slots[i], false);
+        EXPECT_LE(p.currentRecord->keyCount, KEY_HISTORY_SIZE);
+    }
+    EXPECT_EQ(p.currentRecord->keyCount, KEY_HISTORY_SIZE);
+    EXPECT_EQ(p.currentRecord->pliesSinceNull, 0) << "the keys of the cycle are not all recorded";
+    for (int i = 0; i < 5; ++i) p.unmakeSearchMove();
+    EXPECT_EQ(p.currentRecord->keyCount, KEY_HISTORY_SIZE - 2);
+}

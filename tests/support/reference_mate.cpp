@@ -36,4 +36,25 @@ bool matesByChecks(const Position& pos, int depth) {
     return false;
 }
 
+bool matesWithin(const Position& pos, int plies) {
+    for (const RefMove& m : legalMoves(pos)) {
+        Position after = pos;
+        play(after, m);
+        if (everyReplyLosesWithin(after, plies)) return true;
+    }
+    return false;
+}
+
+bool everyReplyLosesWithin(const Position& afterMove, int plies) {
+    const std::vector<RefMove> replies = legalMoves(afterMove);
+    if (replies.empty()) return true;
+    if (plies < 3) return false;
+    for (const RefMove& r : replies) {
+        Position afterReply = afterMove;
+        play(afterReply, r);
+        if (!matesWithin(afterReply, plies - 2)) return false;
+    }
+    return true;
+}
+
 }  // namespace ref

@@ -18,4 +18,11 @@ bool checkForcesMate(const Position& afterCheck, int depth);
 // Some check of the side to move forces mate within the depth.
 bool matesByChecks(const Position& pos, int depth);
 
+// Full width, quiet moves too: the side to move mates within `plies` (odd)
+// whatever the defence. A side left without a legal move has lost.
+bool matesWithin(const Position& pos, int plies);
+
+// After the attacker's move: every reply leaves it a mate within plies - 2.
+bool everyReplyLosesWithin(const Position& afterMove, int plies);
+
 }  // namespace ref

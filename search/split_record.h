@@ -1,0 +1,48 @@
+// A split point: a node whose remaining moves its master shares with helping
+// threads. The node's picker, window and best value live here while the
+// threads take moves from it one at a time under the record's lock.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+#include "board/move.h"
+#include "search/search_stack.h"
+
+namespace vek {
+
+class MoveOrderer;
+class SearchPosition;
+
+inline constexpr int MAX_THREADS = 12;
+
+struct SplitRecord {
+    SplitRecord* parent = nullptr;              // the master's split record when this one was made
+    SearchPosition* masterPosition = nullptr;  // unchanged while the record is in use
+    int32_t depth = 0;
+    bool pvNode = false;
+    int32_t beta = 0;
+    int32_t master = 0;
+    Move threatMove = MOVE_NONE;
+    MoveOrderer* picker = nullptr;        // shared: nextMove only under the mutex
+    SearchStackEntry* stack = nullptr;    // the master's entry of the node; receives the best move
+
+    // Guards the picker and the fields below (the flags are read without it).
+    std::mutex mutex;
+    uint64_t nodes = 0;
+    int32_t alpha = 0;
+    int32_t bestValue = 0;
+    int32_t moveCount = 0;
+    // The best value reached beta: every thread below this record stops.
+    std::atomic<bool> cutoff{false};
+    std::atomic<bool> joined[MAX_THREADS] = {};
+};
+
+// A helping thread's stack entries around the node: the node's own entry and
+// the two on either side (the node reads two plies up for `improving`),
+// copied to the same plies of the thread's own stack. Returns the copy of the
+// node's entry, which points to the record.
+SearchStackEntry* copySplitStack(SplitRecord& record, SearchStackEntry* ownStackAtRoot);
+
+}  // namespace vek
