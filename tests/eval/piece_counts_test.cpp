@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <utility>
 #include <random>
 #include <vector>
 
@@ -141,4 +142,28 @@ TEST(PieceCounts, GoldAndMajorTermsReadBlacksCounts) {
     EXPECT_EQ(pieceCountsOf(position("sfen 4k4/9/9/9/9/9/9/9/4K4 b RBrb3G 1")).adjustments, StageValues{});
     // Horses and dragons count as majors.
     EXPECT_EQ(pieceCountsOf(position("sfen 4k4/9/9/9/9/9/9/9/+R+B2K4 b RB2G2g 1")).adjustments, ONE_WEIGHT);
+}
+
+TEST(PieceCounts, StepsUpToACountSumToItsSlot) {
+    const evaltest::SeededWeights weights(105);
+    // Every block by its first entry and columns per slot; every kind's run
+    // of slots, unpromoted and promoted.
+    const struct {
+        int first, columns;
+    } blocks[] = {{0, 5}, {400, 5}, {800, 9}, {1520, 9}};
+    for (const auto& [table, steps] :
+         {std::pair{ownCountTable, ownCountStepTable}, std::pair{oppCountTable, oppCountStepTable}})
+        for (const auto& b : blocks)
+            for (int t = PPAWN; t <= ROOK; ++t) {
+                if (t == KING) continue;
+                const int firstSlot = (isBasic(t) ? 0 : 40) + FIRST_PIECE_NUMBER[t];
+                for (int c = 0; c < b.columns; ++c) {
+                    StageValues sum{};
+                    for (int n = 1; n <= pieceCountOf(t); ++n) {
+                        const int i = b.first + b.columns * (firstSlot + n - 1) + c;
+                        sum += steps[i];
+                        ASSERT_EQ(sum, table[i]) << "kind " << t << ", count " << n << ", column " << c;
+                    }
+                }
+            }
 }
