@@ -4,7 +4,6 @@
 // row masks.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
 
 #include "eval/evaluation.h"
@@ -48,9 +47,7 @@ TEST(KingAreaPatterns, UpdatesMatchARebuildInGamesOfBothColours) {
 
 TEST(KingAreaPatterns, TheColourMirrorExchangesTheAttackPatternsAndNegatesTheSafety) {
     const evaltest::SeededWeights weights(123);
-    std::vector<BoardState> positions = fixtures::randomGamePositions("startpos", 123, 6, 150);
-    std::mt19937 rng(123);
-    for (int i = 0; i < 400; ++i) positions.push_back(fixtures::build(fixtures::randomLayout(rng)));
+    const std::vector<BoardState> positions = fixtures::gameAndLayoutPositions("startpos", 123, 6, 150);
     for (const BoardState& st : positions) {
         const BoardState mirror = fixtures::colourMirror(st);
         const OpenMidEndingEval e = built(st), m = built(mirror);

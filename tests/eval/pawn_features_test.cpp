@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
-#include <random>
 #include <vector>
 
 #include "eval/pawn_features.h"
@@ -44,9 +43,7 @@ TEST(PawnFeatures, UpdatesMatchARebuildInGamesOfBothColours) {
 
 TEST(PawnFeatures, TheColourMirrorNegatesEveryFeature) {
     const evaltest::SeededWeights weights(83);
-    std::vector<BoardState> positions = fixtures::randomGamePositions("startpos", 83, 6, 150);
-    std::mt19937 rng(83);
-    for (int i = 0; i < 400; ++i) positions.push_back(fixtures::build(fixtures::randomLayout(rng)));
+    const std::vector<BoardState> positions = fixtures::gameAndLayoutPositions("startpos", 83, 6, 150);
     int nonZero[std::size(FEATURES)] = {};
     for (const BoardState& st : positions) {
         const BoardState mirror = fixtures::colourMirror(st);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <random>
 #include <vector>
 
 #include "eval/feature_squares.h"
@@ -30,9 +29,7 @@ TEST(PawnFiles, UpdatesMatchARebuildInGamesOfBothColours) {
 
 TEST(PawnFiles, TheColourMirrorNegatesTheValue) {
     const evaltest::SeededWeights weights(94);
-    std::vector<BoardState> positions = fixtures::randomGamePositions("startpos", 94, 6, 150);
-    std::mt19937 rng(94);
-    for (int i = 0; i < 400; ++i) positions.push_back(fixtures::build(fixtures::randomLayout(rng)));
+    const std::vector<BoardState> positions = fixtures::gameAndLayoutPositions("startpos", 94, 6, 150);
     for (const BoardState& st : positions) ASSERT_EQ(pawnFileValue(fixtures::colourMirror(st)), -pawnFileValue(st));
 }
 

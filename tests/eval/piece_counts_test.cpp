@@ -6,7 +6,6 @@
 
 #include <initializer_list>
 #include <utility>
-#include <random>
 #include <vector>
 
 #include "eval/king_relative.h"
@@ -65,9 +64,7 @@ TEST(PieceCounts, UpdatesMatchARebuildInGamesOfBothColours) {
 
 TEST(PieceCounts, TheColourMirrorNegatesTheValues) {
     const evaltest::SeededWeights weights(104);
-    std::vector<BoardState> positions = fixtures::randomGamePositions("startpos", 104, 6, 150);
-    std::mt19937 rng(104);
-    for (int i = 0; i < 400; ++i) positions.push_back(fixtures::build(fixtures::randomLayout(rng)));
+    const std::vector<BoardState> positions = fixtures::gameAndLayoutPositions("startpos", 104, 6, 150);
     for (const BoardState& st : positions) {
         const BoardState mirror = fixtures::colourMirror(st);
         const PieceCountValues v = pieceCountsOf(st), m = pieceCountsOf(mirror);

@@ -3,7 +3,6 @@
 // squares lie beyond the board.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -69,10 +68,8 @@ TEST(SilverForkValue, WorkedValuesWithOneTableValue) {
 TEST(SilverForkValue, ColourMirrorNegatesAndSwaps) {
     const evaltest::SeededWeights weights(111);
     // Golds two files apart and rooks in both camps, silvers in both hands.
-    std::vector<BoardState> positions =
-        fixtures::randomGamePositions("sfen 8k/2g1g4/1r7/9/9/9/7R1/4G1G2/K8 b 2S2s 1", 111, 10, 60);
-    std::mt19937 rng(111);
-    for (int i = 0; i < 400; ++i) positions.push_back(fixtures::build(fixtures::randomLayout(rng)));
+    const std::vector<BoardState> positions =
+        fixtures::gameAndLayoutPositions("sfen 8k/2g1g4/1r7/9/9/9/7R1/4G1G2/K8 b 2S2s 1", 111, 10, 60);
     int forks = 0;
     for (const BoardState& st : positions) {
         const StageValuesPair v = silverForkValue(st);
