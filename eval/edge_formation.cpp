@@ -2,6 +2,37 @@
 
 namespace vek {
 
-StageValues edgeFormationValue(const BoardState&) { return {}; }
+StageValues edgeFormationWeight;
+
+namespace {
+
+// BLACK's formation; WHITE's is its half-turn rotation.
+constexpr struct {
+    int square;
+    Ptype ptype;
+} FORMATION[] = {
+    {makeSquare(2, 6), SILVER}, {makeSquare(1, 5), PAWN}, {makeSquare(3, 7), KNIGHT},
+    {makeSquare(2, 5), PAWN},   {makeSquare(3, 6), PAWN},
+};
+
+template <Side S>
+bool standsInFormation(const BoardState& st) {
+    const int kingFile = fileOf(st.kingSquare(S));
+    if (S == BLACK ? kingFile < 5 : kingFile > 5) return false;
+    for (const auto& cell : FORMATION) {
+        const int s = S == BLACK ? cell.square : rotateSquare(cell.square);
+        if (st.board[s].ptypeO() != makePtypeO(S, cell.ptype)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+StageValues edgeFormationValue(const BoardState& st) {
+    StageValues v{};
+    if (standsInFormation<BLACK>(st)) v += edgeFormationWeight;
+    if (standsInFormation<WHITE>(st)) v -= edgeFormationWeight;
+    return v;
+}
 
 }  // namespace vek

@@ -7,6 +7,9 @@
 
 namespace vek {
 
+// Filled straight from its eval.bin block.
+extern StageValues edgeFormationWeight;
+
 StageValues edgeFormationValue(const BoardState& state);
 
 }  // namespace vek

@@ -4,14 +4,20 @@
 #include <iterator>
 
 #include "eval/drop_forks.h"
+#include "eval/edge_formation.h"
 #include "eval/hand_mobility.h"
 #include "eval/king_area.h"
+#include "eval/king_area_patterns.h"
 #include "eval/king_escape.h"
 #include "eval/king_relative.h"
 #include "eval/king_threats.h"
 #include "eval/major_pieces.h"
 #include "eval/neighbour_pairs.h"
+#include "eval/pawn_features.h"
+#include "eval/pawn_files.h"
+#include "eval/piece_counts.h"
 #include "eval/progress_tables.h"
+#include "eval/silver_forks.h"
 
 namespace vek {
 
@@ -89,6 +95,52 @@ void clearEvaluationTables() {
     clearNeighbourPairTables();
     clearKingEscapeTables();
     clearDropForkTable();
+    clear(pawnBlockedTable);
+    clear(knightBlockedTable);
+    clear(pieceFileTable);
+    clear(pawnFrontTable);
+    clear(pawnFrontRankTable);
+    clear(knightPawnThreatTable);
+    clear(knightFrontPieceTable);
+    clear(ownPawnFileTable);
+    clear(pawnlessFileKingTable);
+    clear(pawnlessFileKingRankTable);
+    clear(pawnFileShapeTable);
+    clear(oneSidedPawnFileTable);
+    clear(pawnlessFileOppKingRankTable);
+    clear(pawnlessFileOwnKingRankTable);
+    clear(pawnlessFileKingFileTable);
+    clear(pawnlessFileHandRankTable);
+    clear(pawnlessFileHandFileTable);
+    clear(pawnlessFileRankWeights);
+    clear(pawnlessFileDistanceWeights);
+    clear(pawnlessFileFileWeights);
+    clear(pawnlessFileHandFileWeights);
+    clear(pawnlessFileHandRankWeights);
+    clear(pawnlessFileHandDistanceWeights);
+    clear(pawnFileEdgeWeights);
+    clear(pawnFileShapeWeights);
+    clear(ownCountTable);
+    clear(oppCountTable);
+    clear(ownCountStepTable);
+    clear(oppCountStepTable);
+    clear(kingRanksTable);
+    allGoldsValue = {};
+    allMajorsValue = {};
+    clear(kindPresenceTable);
+    clear(ownCountWeights);
+    clear(oppCountWeights);
+    clear(countSlotBase);
+    allGoldsWeight = {};
+    allMajorsWeight = {};
+    clear(silverForkTable);
+    edgeFormationWeight = {};
+    clear(attackPatternFileTable);
+    clear(attackPatternRankTable);
+    clear(attackPatternWeights);
+    clear(safePatternTable);
+    clear(safePatternFileTable);
+    clear(safePatternRankTable);
 }
 
 }  // namespace vek

@@ -1,14 +1,24 @@
-// Square measures that many evaluation features share.
+// Square measures, and the sign of a side's term, that many evaluation features share.
 #pragma once
 
 #include "board/types.h"
+#include "eval/stage_values.h"
 
 namespace vek {
 
 // 0 on the rank farthest from the side, 8 on its own back rank.
 constexpr int farSideRank(Side side, int square) { return relativeRankOf(side, square) - 1; }
 
+// A square's file in the side's own frame (WHITE's board turned by half a turn).
+constexpr int ownFile(Side side, int square) { return side == BLACK ? fileOf(square) : 10 - fileOf(square); }
+
 // Files 6..9 are folded onto 4..1: a king there is scored as its mirror image.
 constexpr int foldedFile(int file) { return file <= 5 ? file : 10 - file; }
+
+// How far a file is from the nearer board edge: 0 for files 1 and 9, 4 for file 5.
+constexpr int edgeDistanceClass(int file) { return foldedFile(file) - 1; }
+
+// A term of the side's piece in BLACK's view.
+constexpr StageValues signedFor(Side side, const StageValues& v) { return side == BLACK ? v : -v; }
 
 }  // namespace vek

@@ -111,10 +111,7 @@ void setUpKingMobilityTable(const Weights& weights) {
 
 namespace {
 
-constexpr StageValues signedFor(Side side, const StageValues& v) { return side == BLACK ? v : -v; }
-
-// A square's file and rank in the side's own frame (WHITE's turned by half a turn).
-constexpr int ownFile(Side side, int square) { return side == BLACK ? fileOf(square) : 10 - fileOf(square); }
+// A square's rank in the side's own frame (WHITE's turned by half a turn).
 constexpr int ownRank(Side side, int square) { return side == BLACK ? rankOf(square) : 10 - rankOf(square); }
 
 // The king's folded file - 1 (files 6..9 as their mirror image) and its far-side rank.

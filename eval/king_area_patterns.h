@@ -6,8 +6,26 @@
 
 #include "board/board_state.h"
 #include "eval/stage_values.h"
+#include "eval/weights.h"
 
 namespace vek {
+
+// A pair of area columns (p, q) gives the code 1024 k + 32 m[q] + m[p] for
+// its number k and the columns' row masks; mirrored, for a king on the left
+// half of its owner's view, its mirror pair's number with the masks swapped.
+// F is the king's folded file (1..5), r its far-side rank.
+extern StageValues attackPatternFileTable[40960];   // 5 (code, mirrored) + F - 1
+extern StageValues attackPatternRankTable[73728];   // 9 code + r, the pattern's own weight folded in
+extern StageValues attackPatternWeights[8192];      // code; read only by the set-up
+extern StageValues safePatternTable[4096];          // code
+extern StageValues safePatternFileTable[20480];     // 5 (code, mirrored) + F - 1
+extern StageValues safePatternRankTable[36864];     // 9 code + r
+
+inline constexpr uint32_t ATTACK_PATTERN_RANK_WEIGHT_COUNT = 294912;
+
+// From 73,728 stage values stored stage by stage, with attackPatternWeights
+// (loaded first) added into every rank of its pattern.
+void setUpAttackPatternRankTable(const Weights& weights);
 
 // The attacked squares of eight pairs of area columns round S's king; S's own view.
 template <Side S>

@@ -25,9 +25,6 @@ extern StageValues kingNoSideEscapeFileWeights[5];
 extern StageValues kingNoSideEscapeWeights[45];
 extern StageValues kingCornerWeights[4];  // 1 a side, 2 the front, 3 a front diagonal neighbour empty
 
-// 0 for a king on file 1 or 9, 4 on file 5.
-constexpr int edgeDistanceClass(int file) { return foldedFile(file) - 1; }
-
 // The escape-table index of S's king on the square. Side flag 0 names the
 // right side of the king in its owner's view; the flag is turned so that 0
 // names the side facing the nearer board edge.

@@ -39,7 +39,6 @@ namespace {
 constexpr int PIECE_KING_HALF = 4284;
 constexpr int ATTACKED_PIECE_BLOCK = 2448;
 
-constexpr StageValues signedFor(Side side, const StageValues& v) { return side == BLACK ? v : -v; }
 constexpr StageValuesPair signedFor(Side side, const StageValuesPair& v) {
     return side == BLACK ? v : StageValuesPair{-v.first, -v.second};
 }

@@ -1,8 +1,86 @@
 #include "eval/piece_counts.h"
 
 #include <algorithm>
+#include <iterator>
+
+#include "eval/feature_squares.h"
+#include "eval/king_relative.h"
 
 namespace vek {
+
+StageValues ownCountTable[PIECE_COUNT_TABLE_SIZE];
+StageValues oppCountTable[PIECE_COUNT_TABLE_SIZE];
+StageValues ownCountStepTable[PIECE_COUNT_TABLE_SIZE];
+StageValues oppCountStepTable[PIECE_COUNT_TABLE_SIZE];
+StageValues kingRanksTable[81];
+StageValues allGoldsValue;
+StageValues allMajorsValue;
+StageValues kindPresenceTable[8192];
+
+StageValues ownCountWeights[PIECE_COUNT_TABLE_SIZE];
+StageValues oppCountWeights[PIECE_COUNT_TABLE_SIZE];
+StageValues countSlotBase[160];
+StageValues allGoldsWeight;
+StageValues allMajorsWeight;
+
+namespace {
+
+// The slot of the n-th piece of a kind: promoted kinds have slots of their own.
+constexpr int countSlot(int ptype, int n) { return (isBasic(ptype) ? 0 : PIECE_COUNT) + FIRST_PIECE_NUMBER[ptype] + n - 1; }
+
+// The four blocks of a count table: where each starts and how many columns
+// (file classes or ranks) each slot has.
+struct CountBlock {
+    int first, columns;
+};
+constexpr CountBlock COUNT_BLOCKS[4] = {{0, 5}, {400, 5}, {800, 9}, {1520, 9}};
+
+// Reverses the order of the low `bits` bits of x.
+constexpr int reversedBits(int x, int bits) {
+    int r = 0;
+    for (int i = 0; i < bits; ++i) r |= ((x >> i) & 1) << (bits - 1 - i);
+    return r;
+}
+
+}  // namespace
+
+void setUpPieceCountTables() {
+    std::copy(std::begin(ownCountWeights), std::end(ownCountWeights), ownCountTable);
+    std::copy(std::begin(oppCountWeights), std::end(oppCountWeights), oppCountTable);
+    // The slot bases go into the file-class blocks of the own table only.
+    for (int s = 0; s < PIECE_COUNT; ++s)
+        for (int e = 0; e < 5; ++e) {
+            ownCountTable[5 * s + e] += countSlotBase[s];
+            ownCountTable[5 * (PIECE_COUNT + s) + e] += countSlotBase[PIECE_COUNT + s];
+            ownCountTable[400 + 5 * s + e] += countSlotBase[2 * PIECE_COUNT + s];
+            ownCountTable[400 + 5 * (PIECE_COUNT + s) + e] += countSlotBase[3 * PIECE_COUNT + s];
+        }
+    for (const auto& [table, steps] : {std::pair{ownCountTable, ownCountStepTable}, std::pair{oppCountTable, oppCountStepTable}})
+        for (const CountBlock& b : COUNT_BLOCKS)
+            for (int slot = 0; slot < 2 * PIECE_COUNT; ++slot) {
+                const int n = slot % PIECE_COUNT;
+                const bool firstOfKind = n == FIRST_PIECE_NUMBER[PIECE_KIND_BY_NUMBER[n]];
+                for (int c = 0; c < b.columns; ++c) {
+                    const int i = b.first + b.columns * slot + c;
+                    steps[i] = firstOfKind ? table[i] : table[i] - table[i - b.columns];
+                }
+            }
+    allGoldsValue = allGoldsWeight;
+    allMajorsValue = allMajorsWeight;
+    // The two kings' rank terms against each other, as the piece-king
+    // feature would take them: by king rank, piece rank, 16 own + kind.
+    auto w = [](int kingRank, int pieceRank, int own) {
+        return pieceRankKingRankWeights[32 * (9 * kingRank + pieceRank) + 16 * own + KING];
+    };
+    for (int a = 0; a < 9; ++a)
+        for (int b = 0; b < 9; ++b)
+            kingRanksTable[9 * a + b] = w(b, b, 1) + w(b, a, 0) - w(8 - a, 8 - a, 1) - w(8 - a, 8 - b, 0);
+}
+
+void setUpKindPresenceTable(const Weights& weights) {
+    for (int u = 0; u < 8192; ++u)
+        kindPresenceTable[reversedBits(u >> 7, 6) << 7 | reversedBits(u & 0x7f, 7)] = stageValuesAt(weights, 8192, u);
+}
 
 void countPieces(const BoardState& state, int32_t pieceCounts[32], int32_t boardPieceCounts[32],
                  uint32_t& pieceKindMask) {
@@ -21,19 +99,48 @@ void countPieces(const BoardState& state, int32_t pieceCounts[32], int32_t board
 }
 
 template <Side K>
-StageValues pieceCountKingValue(const BoardState&, const int32_t[32], const int32_t[32]) {
-    return {};
+StageValues pieceCountKingValue(const BoardState& st, const int32_t pieceCounts[32], const int32_t boardPieceCounts[32]) {
+    const int king = st.kingSquare(K);
+    const int e = foldedFile(fileOf(king)) - 1, rk = farSideRank(K, king);
+    // One side's counts, from its first slot in the count arrays.
+    auto terms = [&](const StageValues* table, int first) {
+        StageValues v{};
+        for (int t = PPAWN; t <= ROOK; ++t) {
+            if (const int n = pieceCounts[first + t]) {
+                const int slot = countSlot(t, n);
+                v += table[5 * slot + e] + table[800 + 9 * slot + rk];
+            }
+            if (const int m = boardPieceCounts[first + t]) {
+                const int slot = countSlot(t, m);
+                v += table[400 + 5 * slot + e] + table[1520 + 9 * slot + rk];
+            }
+        }
+        return v;
+    };
+    constexpr int own = pieceCountIndex(K, 0), theirs = pieceCountIndex(opponent(K), 0);
+    return signedFor(K, terms(ownCountTable, own) - terms(oppCountTable, theirs));
 }
 
-PieceCountValues pieceCountValue(const BoardState& state, const int32_t pieceCounts[32],
+PieceCountValues pieceCountValue(const BoardState& st, const int32_t pieceCounts[32],
                                  const int32_t boardPieceCounts[32]) {
-    return {pieceCountKingValue<BLACK>(state, pieceCounts, boardPieceCounts),
-            pieceCountKingValue<WHITE>(state, pieceCounts, boardPieceCounts), {}};
+    // Judged on BLACK's counts: a side owning all four golds or majors, or
+    // none. In a game with a piece missing the two are not each other's mirror.
+    auto allOrNone = [](int count, const StageValues& value) {
+        return count == 0 ? -value : count == 4 ? value : StageValues{};
+    };
+    const int majors = pieceCounts[BISHOP] + pieceCounts[PBISHOP] + pieceCounts[ROOK] + pieceCounts[PROOK];
+    const StageValues adjustments =
+        allOrNone(pieceCounts[GOLD], allGoldsValue) + allOrNone(majors, allMajorsValue) +
+        kingRanksTable[9 * (rankOf(st.kingSquare(WHITE)) - 1) + rankOf(st.kingSquare(BLACK)) - 1];
+    return {pieceCountKingValue<BLACK>(st, pieceCounts, boardPieceCounts),
+            pieceCountKingValue<WHITE>(st, pieceCounts, boardPieceCounts), adjustments};
 }
 
+// The counts follow the move; the values are taken afresh from them, where
+// the step tables would let each count change add one step instead.
 template <Side M>
-PieceCountValues updatePieceCounts(const BoardState&, Move move, int32_t pieceCounts[32], int32_t boardPieceCounts[32],
-                                   uint32_t& pieceKindMask, PieceCountValues old) {
+PieceCountValues updatePieceCounts(const BoardState& st, Move move, int32_t pieceCounts[32],
+                                   int32_t boardPieceCounts[32], uint32_t& pieceKindMask, PieceCountValues) {
     constexpr Side O = opponent(M);
     if (move.isCapture()) {
         const Ptype captured = move.capturedPtype();
@@ -44,7 +151,6 @@ PieceCountValues updatePieceCounts(const BoardState&, Move move, int32_t pieceCo
         ++pieceCounts[pieceCountIndex(M, unpromote(captured))];
         pieceKindMask |= pieceKindBit(M, unpromote(captured));
     }
-    if (move.ptype() == KING) return old;
     if (move.isDrop()) {
         ++boardPieceCounts[pieceCountIndex(M, move.ptype())];
     } else if (move.isPromotion()) {
@@ -57,10 +163,14 @@ PieceCountValues updatePieceCounts(const BoardState&, Move move, int32_t pieceCo
         ++boardPieceCounts[after];
         pieceKindMask |= pieceKindBit(M, move.kindAfterMove());
     }
-    return old;
+    return pieceCountValue(st, pieceCounts, boardPieceCounts);
 }
 
-StageValues kindPresenceValue(uint32_t) { return {}; }
+StageValues kindPresenceValue(uint32_t v) {
+    const uint32_t black = ((v >> 25) & 0x7f) << 6 | ((v >> 18) & 0x3f);
+    const uint32_t white = ((v >> 9) & 0x7f) << 6 | ((v >> 2) & 0x3f);
+    return kindPresenceTable[black] - kindPresenceTable[white];
+}
 
 template StageValues pieceCountKingValue<BLACK>(const BoardState&, const int32_t[32], const int32_t[32]);
 template StageValues pieceCountKingValue<WHITE>(const BoardState&, const int32_t[32], const int32_t[32]);

@@ -11,16 +11,22 @@
 #include "board/make_move.h"
 #include "board/move_text.h"
 #include "eval/drop_forks.h"
+#include "eval/edge_formation.h"
 #include "eval/evaluation_tables.h"
 #include "eval/hand_mobility.h"
 #include "eval/king_area.h"
+#include "eval/king_area_patterns.h"
 #include "eval/king_escape.h"
 #include "eval/king_forces.h"
 #include "eval/king_relative.h"
 #include "eval/king_threats.h"
 #include "eval/major_pieces.h"
 #include "eval/neighbour_pairs.h"
+#include "eval/pawn_features.h"
+#include "eval/pawn_files.h"
+#include "eval/piece_counts.h"
 #include "eval/progress_tables.h"
+#include "eval/silver_forks.h"
 #include "eval/weights.h"
 #include "eval/update_eval.h"
 #include "support/board_fixtures.h"
@@ -115,6 +121,46 @@ void seedHandMobilityWeights(std::mt19937& rng) {
     fill(bishopMobilityDiagonalTable, rng);
     fill(bishopMobilityTotalTable, rng);
     fill(lanceMobilityTable, rng);
+}
+
+// Needs the piece-king rank weights first: the king-rank table is derived from them.
+void seedPawnAndCountWeights(std::mt19937& rng) {
+    fill(pawnBlockedTable, rng);
+    fill(knightBlockedTable, rng);
+    fill(pieceFileTable, rng);
+    fill(pawnFrontTable, rng);
+    fill(pawnFrontRankTable, rng);
+    fill(knightPawnThreatTable, rng);
+    fill(knightFrontPieceTable, rng);
+    fill(ownPawnFileTable, rng);
+
+    fill(pawnlessFileRankWeights, rng);
+    fill(pawnlessFileDistanceWeights, rng);
+    fill(pawnlessFileFileWeights, rng);
+    fill(pawnlessFileHandFileWeights, rng);
+    fill(pawnlessFileHandRankWeights, rng);
+    fill(pawnlessFileHandDistanceWeights, rng);
+    fill(pawnFileEdgeWeights, rng);
+    fill(pawnFileShapeWeights, rng);
+    setUpPawnFileTables();
+
+    fill(ownCountWeights, rng);
+    fill(oppCountWeights, rng);
+    fill(countSlotBase, rng);
+    fill(allGoldsWeight, rng);
+    fill(allMajorsWeight, rng);
+    setUpPieceCountTables();
+    setUpKindPresenceTable(randomWeights(KIND_PRESENCE_WEIGHT_COUNT, rng));
+
+    fill(silverForkTable, rng);
+    fill(edgeFormationWeight, rng);
+
+    fill(attackPatternWeights, rng);
+    fill(attackPatternFileTable, rng);
+    setUpAttackPatternRankTable(randomWeights(ATTACK_PATTERN_RANK_WEIGHT_COUNT, rng));
+    fill(safePatternTable, rng);
+    fill(safePatternFileTable, rng);
+    fill(safePatternRankTable, rng);
 }
 
 }  // namespace
@@ -220,6 +266,7 @@ void seedEvaluationWeights(uint32_t seed) {
     std::copy(std::begin(silverRetreatWeights), std::end(silverRetreatWeights), silverRetreatTable);
     setUpPieceKingTables();
     setUpPinnedPieceTable();
+    seedPawnAndCountWeights(rng);
 }
 
 SeededWeights::~SeededWeights() { clearEvaluationTables(); }

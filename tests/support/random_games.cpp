@@ -31,4 +31,12 @@ std::vector<BoardState> randomGamePositions(std::string_view start, unsigned see
     return out;
 }
 
+std::vector<BoardState> gameAndLayoutPositions(std::string_view start, unsigned seed, int games, int plies,
+                                               int layouts) {
+    std::vector<BoardState> out = randomGamePositions(start, seed, games, plies);
+    std::mt19937 rng(seed);
+    for (int i = 0; i < layouts; ++i) out.push_back(build(randomLayout(rng)));
+    return out;
+}
+
 }  // namespace fixtures

@@ -13,4 +13,9 @@ namespace fixtures {
 // starting from the USI position text (the start position included once per game).
 std::vector<vek::BoardState> randomGamePositions(std::string_view start, unsigned seed, int games, int plies);
 
+// The same, followed by `layouts` seeded random placements (randomLayout):
+// ordinary positions and odd ones, for a colour-mirror check.
+std::vector<vek::BoardState> gameAndLayoutPositions(std::string_view start, unsigned seed, int games, int plies,
+                                                    int layouts = 400);
+
 }  // namespace fixtures
