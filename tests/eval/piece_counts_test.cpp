@@ -78,7 +78,9 @@ TEST(PieceCounts, TheColourMirrorNegatesTheValues) {
             for (const Ptype t : kinds) n += c.all[t] + c.all[t + 16];
             return n == 4;
         };
-        if (inPlay({GOLD}) && inPlay({BISHOP, PBISHOP, ROOK, PROOK})) ASSERT_EQ(m.adjustments, -v.adjustments);
+        if (inPlay({GOLD}) && inPlay({BISHOP, PBISHOP, ROOK, PROOK})) {
+            ASSERT_EQ(m.adjustments, -v.adjustments);
+        }
         ASSERT_EQ(kindPresenceOf(mirror), -kindPresenceOf(st));
     }
 }
