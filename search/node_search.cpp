@@ -27,9 +27,6 @@ constexpr int REDUCTION_DEPTH = 6;
 constexpr int LOSING_CAPTURE_MAX_DEPTH = 15;
 constexpr int LOSING_CAPTURE_MARGIN = 300;
 constexpr int LOSING_CAPTURE_REDUCTION = 6;
-// The singular test needs this depth and an entry no shallower than depth minus the slack.
-constexpr int SINGULAR_DEPTH = 16;
-constexpr int SINGULAR_ENTRY_SLACK = 6;
 
 // A node searched from its parent, or the node itself again: the quiescence
 // search below two half plies.
@@ -299,9 +296,7 @@ int searchNode(SearchPosition& pos, SearchStackEntry* ss, int alpha, int beta, i
                     ss->eval + ss->evalMargin,
                     ttMove,
                     threatMove,
-                    depth >= SINGULAR_DEPTH && ss->excludedMove == MOVE_NONE && entry && entry->move != 0 &&
-                        (entry->bound & BOUND_LOWER) && entry->depth >= depth - SINGULAR_ENTRY_SLACK &&
-                        ttValue != SCORE_NONE && std::abs(ttValue) < SCORE_KNOWN_WIN,
+                    isSingularCandidate(entry ? &*entry : nullptr, ttValue, depth, ss->excludedMove),
                     ttValue,
                     quiets,
                     0};
