@@ -27,6 +27,23 @@ struct NodeFrame {
     int quietCount;
 };
 
+// The frame of a node's move loop, once the table and the static value are known.
+inline NodeFrame moveLoopFrame(SearchPosition& pos, SearchStackEntry* ss, int depth, bool inCheck, Move ttMove,
+                               Move threatMove, const TranspositionEntry* entry, int ttValue, Move* quiets) {
+    return {pos,
+            ss,
+            depth,
+            inCheck,
+            ss->eval >= (ss - 2)->eval,
+            ss->eval + ss->evalMargin,
+            ttMove,
+            threatMove,
+            isSingularCandidate(entry, ttValue, depth, ss->excludedMove),
+            ttValue,
+            quiets,
+            0};
+}
+
 struct MoveResult {
     enum Kind { SKIPPED, PRUNED, SEARCHED } kind;
     int value;  // the child's score, or the futility value of a pruned move

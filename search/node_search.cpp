@@ -288,18 +288,8 @@ int searchNode(SearchPosition& pos, SearchStackEntry* ss, int alpha, int beta, i
     MoveOrderer picker(pos, ttMove, depth, historyTable, *ss, K == PV ? -SCORE_INFINITE : beta);
     ss->bestMove = MOVE_NONE;
     Move quiets[MAX_MOVES];
-    NodeFrame frame{pos,
-                    ss,
-                    depth,
-                    inCheck,
-                    ss->eval >= (ss - 2)->eval,
-                    ss->eval + ss->evalMargin,
-                    ttMove,
-                    threatMove,
-                    isSingularCandidate(entry ? &*entry : nullptr, ttValue, depth, ss->excludedMove),
-                    ttValue,
-                    quiets,
-                    0};
+    NodeFrame frame =
+        moveLoopFrame(pos, ss, depth, inCheck, ttMove, threatMove, entry ? &*entry : nullptr, ttValue, quiets);
 
     int moveCount = 0;
     while (best < beta && !cutoffOnChain(threadPool, pos.threadIndex)) {

@@ -123,18 +123,8 @@ RootResult searchRoot(SearchPosition& pos, SearchStackEntry* ss, int alpha, int 
     orderCandidatesByPicker(pos, ss, ttMove, depth);
     ss->bestMove = MOVE_NONE;
     Move quiets[MAX_MOVES];
-    NodeFrame frame{pos,
-                    ss,
-                    depth,
-                    inCheck,
-                    ss->eval >= (ss - 2)->eval,
-                    ss->eval + ss->evalMargin,
-                    ttMove,
-                    MOVE_NONE,
-                    isSingularCandidate(entry ? &*entry : nullptr, ttValue, depth, ss->excludedMove),
-                    ttValue,
-                    quiets,
-                    0};
+    NodeFrame frame =
+        moveLoopFrame(pos, ss, depth, inCheck, ttMove, MOVE_NONE, entry ? &*entry : nullptr, ttValue, quiets);
 
     int best = -SCORE_INFINITE;
     int moveCount = 0;
