@@ -142,6 +142,7 @@ TEST(SearchStart, EachIterationPrintsItsDepthAndMultiPvLines) {
     EXPECT_TRUE(isLegalAnswer(root.position, run.bestMoveWord()));
     EXPECT_NE(run.pvLinesOfDepth(3)[0].find(" pv " + run.bestMoveWord() + " "), std::string::npos);
     EXPECT_TRUE(run.goOn);
+    EXPECT_EQ(optionText("Clear Hash"), "false") << "the button springs back once the table is cleared";
 }
 
 // Below level 20 four lines are searched while the option's one is printed,
@@ -424,4 +425,9 @@ TEST(SearchStart, SearchLog) {
     EXPECT_EQ(log[14], "Nodes/second: 0");
     EXPECT_TRUE(startsWith(log[16], "Ponder move: ")) << log[16];
     std::remove(path.c_str());
+
+    // A log that cannot be opened is left out; the search answers as ever.
+    engineOptions()["Search Log Filename"].setValue("/nonexistent/directory/log.txt");
+    EXPECT_TRUE(isLegalAnswer(root.position, search(root.position, depthLimit(2)).bestMoveWord()));
+    EXPECT_TRUE(isLegalAnswer(root.position, search(root.position, depthLimit(1)).bestMoveWord()));
 }
