@@ -110,8 +110,9 @@ bool goCommand(std::istringstream& words) {
     }
     searchMoves[searchMoveCount] = MOVE_NONE;
     const bool black = st.sideToMove == BLACK;
-    limits.time = clock[black ? 0 : 1];
-    limits.increment = clock[black ? 2 : 3];
+    // A clock below zero counts as empty.
+    limits.time = std::max(clock[black ? 0 : 1], 0);
+    limits.increment = std::max(clock[black ? 2 : 3], 0);
 
     std::vector<Move>& ignored = ignoredRootMoves();
     if (searchMoveCount == 0 && !ignored.empty()) {

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -263,4 +266,45 @@ TEST(GoCommand, PonderMoveWithTheAnswer) {
     const Lines lines = session.go("go depth 4");
     EXPECT_EQ(wordsOf(lines.back()).size(), 4u) << lines.back();
     EXPECT_TRUE(answersLegally(lines, MIDDLE_GAME));
+}
+
+// The numbers of "go" as the search takes them, seen in the search log's
+// header: the side to move's clock, 64-bit input held at 32 bits, a clock
+// below zero as zero, and a word that is no number ending the list.
+TEST(GoCommand, NumbersAsTheSearchTakesThem) {
+    const std::string path = ::testing::TempDir() + "go_command_log.txt";
+    std::remove(path.c_str());
+    UsiSession session;
+    session.ask("setoption name Use Search Log value true");
+    session.ask("setoption name Search Log Filename value " + path);
+    struct Case {
+        const char* position;
+        const char* go;
+        const char* header;
+    } const cases[] = {
+        {"startpos moves 7g7f", "go btime 1000 wtime 2000 binc 10 winc 20 movestogo 5 depth 1",
+         "time: 2000 increment: 20 moves to go: 5"},
+        {"startpos", "go btime 1000 wtime 2000 binc 10 winc 20 depth 1", "time: 1000 increment: 10 moves to go: 0"},
+        {"startpos", "go btime 99999999999 binc -30 depth 1", "time: 2147483647 increment: 0 moves to go: 0"},
+        {"startpos", "go btime -5 movestogo 3 depth 1", "time: 0 increment: 0 moves to go: 3"},
+        {"startpos", "go btime 700 movestogo x btime 900", "time: 700 increment: 0 moves to go: 0"},
+        {"startpos", "go infinite btime 300", "time: 300 increment: 0 moves to go: 0"},
+    };
+    for (const Case& c : cases) {
+        session.ask(std::string("position ") + c.position);
+        const bool infinite = std::string(c.go).find("infinite") != std::string::npos;
+        if (infinite) session.writeLine(c.go);
+        EXPECT_TRUE(answersLegally(session.go(infinite ? "stop" : c.go), c.position)) << c.go;
+    }
+    session.writeLine("quit");
+    EXPECT_EQ(session.wait(), 0);
+    std::ifstream file(path);
+    std::vector<std::string> headers;
+    for (std::string line; std::getline(file, line);)
+        if (startsWith(line, "infinite: ")) headers.push_back(line);
+    ASSERT_EQ(headers.size(), std::size(cases));
+    for (size_t i = 0; i < headers.size(); ++i)
+        EXPECT_EQ(headers[i], std::string("infinite: ") + (i == 5 ? "1" : "0") + " ponder: 0 " + cases[i].header)
+            << cases[i].go;
+    std::remove(path.c_str());
 }
