@@ -232,6 +232,12 @@ TEST(GoCommand, MovesToSearchAndToIgnore) {
     EXPECT_EQ(bestMoveOf(session.go("go depth 2")), all[0]);
     session.ask(ignore + " " + all[0]);
     EXPECT_TRUE(answersLegally(session.go("go depth 2"), START));
+    // More moves to search than a position can have: the list holds what fits.
+    std::string many = "go depth 1 searchmoves";
+    for (int i = 0; i < 700; ++i) many += i % 2 ? " 2g2f" : " 7g7f";
+    const Lines manyAnswer = session.go(many);
+    EXPECT_TRUE(answersLegally(manyAnswer, START));
+    EXPECT_TRUE(bestMoveOf(manyAnswer) == "7g7f" || bestMoveOf(manyAnswer) == "2g2f") << bestMoveOf(manyAnswer);
     // An illegal move to search refuses the command: no search, no answer.
     EXPECT_EQ(session.ask("go depth 2 searchmoves 7g7e"), Lines{});
     EXPECT_NE(session.errorText().find("go refused: "), std::string::npos);
