@@ -61,7 +61,7 @@ bool listed(const Move* list, Move m) {
 // The legal moves of the root that the list names; all of them when it
 // names none that is legal here.
 void collectRootCandidates(const SearchPosition& pos, const Move* searchMoves) {
-    ScoredMove moves[MAX_MOVES];
+    ScoredMove moves[MAX_MOVES + 1];  // the legal moves and a mating pawn drop
     ScoredMove* const end = generateLegalMoves(pos, moves);
     for (int pass = 0; pass < 2 && rootCandidates.empty(); ++pass) {
         const bool restricted = pass == 0 && *searchMoves != MOVE_NONE;

@@ -116,9 +116,10 @@ bool goCommand(std::istringstream& words) {
 
     std::vector<Move>& ignored = ignoredRootMoves();
     if (searchMoveCount == 0 && !ignored.empty()) {
-        ScoredMove moves[MAX_MOVES];
+        ScoredMove moves[MAX_MOVES + 1];  // the legal moves and a mating pawn drop
         for (const ScoredMove* m = moves, *end = generateLegalMoves(st, moves); m != end; ++m)
-            if (std::find(ignored.begin(), ignored.end(), m->move) == ignored.end())
+            if (std::find(ignored.begin(), ignored.end(), m->move) == ignored.end() &&
+                searchMoveCount < MAX_MOVES - 1)
                 searchMoves[searchMoveCount++] = m->move;
         searchMoves[searchMoveCount] = MOVE_NONE;
     }
