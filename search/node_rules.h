@@ -3,6 +3,9 @@
 // mates and draws.
 #pragma once
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "board/board_state.h"
 #include "board/move.h"
 #include "movegen/mate_in_one.h"
@@ -93,6 +96,17 @@ inline void updateGains(const SearchStackEntry* ss) {
     const Move previous = (ss - 1)->currentMove;
     if (previous.to() == 0 || previous.isCapture() || ss->eval == SCORE_NONE || (ss - 1)->eval == SCORE_NONE) return;
     gainsTable.update(previous, -ss->eval - (ss - 1)->eval);
+}
+
+// The singular test needs this depth and an entry no shallower than depth minus the slack.
+inline constexpr int SINGULAR_DEPTH = 16;
+inline constexpr int SINGULAR_ENTRY_SLACK = 6;
+
+// The table move may be the only good one: a deep lower bound with a plain value.
+inline bool isSingularCandidate(const TranspositionEntry* entry, int ttValue, int depth, Move excludedMove) {
+    return depth >= SINGULAR_DEPTH && excludedMove == MOVE_NONE && entry && entry->move != 0 &&
+           (entry->bound & BOUND_LOWER) && entry->depth >= depth - SINGULAR_ENTRY_SLACK && ttValue != SCORE_NONE &&
+           std::abs(ttValue) < SCORE_KNOWN_WIN;
 }
 
 inline Bound boundOf(int best, int alpha, int beta) {

@@ -7,6 +7,7 @@
 
 #include "movegen/declaration.h"
 #include "search/connected_moves.h"
+#include "search/move_steps.h"
 #include "search/move_orderer.h"
 #include "search/position_moves.h"
 #include "search/search_eval.h"
@@ -26,9 +27,6 @@ constexpr int REDUCTION_DEPTH = 6;
 constexpr int LOSING_CAPTURE_MAX_DEPTH = 15;
 constexpr int LOSING_CAPTURE_MARGIN = 300;
 constexpr int LOSING_CAPTURE_REDUCTION = 6;
-// The singular test needs this depth and an entry no shallower than depth minus the slack.
-constexpr int SINGULAR_DEPTH = 16;
-constexpr int SINGULAR_ENTRY_SLACK = 6;
 
 // A node searched from its parent, or the node itself again: the quiescence
 // search below two half plies.
@@ -48,30 +46,10 @@ int searchWithoutNullMove(SearchStackEntry* ss, Search&& search) {
     return value;
 }
 
-// What the move loop knows of its node.
-struct NodeFrame {
-    SearchPosition& pos;
-    SearchStackEntry* ss;
-    int depth;
-    bool inCheck;
-    bool improving;
-    int futilityBase;
-    Move ttMove;
-    Move threatMove;
-    bool singularCandidate;
-    int ttValue;        // for the singular test
-    Move* quiets;       // the quiet moves searched, for the history update; null at a split point
-    int quietCount;
-};
+}  // namespace
 
-struct MoveResult {
-    enum Kind { SKIPPED, PRUNED, SEARCHED } kind;
-    int value;  // the child's score, or the futility value of a pruned move
-};
-
-// The steps of one move: extension, pruning, the reduced and full searches.
 template <NodeKind K>
-MoveResult searchMove(NodeFrame& f, Move move, int moveCount, int alpha, int beta, int best) {
+MoveResult searchMove(NodeFrame& f, Move move, int moveCount, int alpha, int beta, int best, PvWindow window) {
     SearchPosition& pos = f.pos;
     SearchStackEntry* const ss = f.ss;
     const int depth = f.depth;
@@ -123,8 +101,8 @@ MoveResult searchMove(NodeFrame& f, Move move, int moveCount, int alpha, int bet
 
     SearchStackEntry* const child = ss + 1;
     int value = 0;
-    if (K == PV && moveCount == 1) {
-        value = -searchChild<PV>(pos, child, -beta, -alpha, newDepth);
+    if (K == PV && window.full) {
+        value = -searchChild<PV>(pos, child, -beta, -window.fullAlpha, newDepth);
     } else {
         bool fullSearch = true;
         if (losingCapture) {
@@ -148,12 +126,30 @@ MoveResult searchMove(NodeFrame& f, Move move, int moveCount, int alpha, int bet
         }
         if (fullSearch) {
             value = -searchChild<NON_PV>(pos, child, -alpha - 1, -alpha, newDepth);
-            if (K == PV && value > alpha && value < beta) value = -searchChild<PV>(pos, child, -beta, -alpha, newDepth);
+            if (K == PV && value > alpha && (value < beta || window.researchAtBeta))
+                value = -searchChild<PV>(pos, child, -beta, -alpha, newDepth);
         }
     }
     pos.unmakeSearchMove();
     return {MoveResult::SEARCHED, value};
 }
+
+void recordNodeResult(const NodeFrame& f, PositionKey key, int best, int alphaAtEntry, int beta) {
+    SearchStackEntry* const ss = f.ss;
+    const Bound bound = boundOf(best, alphaAtEntry, beta);
+    const Move bestMove = ss->bestMove;
+    transpositionTable.store(key, scoreToTable(best, ss->ply), bound, f.depth,
+                             bound == BOUND_UPPER ? 0 : encodeCompactMove(bestMove), ss->eval, ss->evalMargin);
+    if (best >= beta && !bestMove.isCapture() && !bestMove.isPromotion()) {
+        if (bestMove != ss->killers[0]) {
+            ss->killers[1] = ss->killers[0];
+            ss->killers[0] = bestMove;
+        }
+        historyTable.updateHistory(bestMove, f.depth, f.quiets, f.quietCount);
+    }
+}
+
+namespace {
 
 // The null move: the side to move passes and the opponent searches with
 // reduced depth. Returns the score from the node's view.
@@ -292,20 +288,8 @@ int searchNode(SearchPosition& pos, SearchStackEntry* ss, int alpha, int beta, i
     MoveOrderer picker(pos, ttMove, depth, historyTable, *ss, K == PV ? -SCORE_INFINITE : beta);
     ss->bestMove = MOVE_NONE;
     Move quiets[MAX_MOVES];
-    NodeFrame frame{pos,
-                    ss,
-                    depth,
-                    inCheck,
-                    ss->eval >= (ss - 2)->eval,
-                    ss->eval + ss->evalMargin,
-                    ttMove,
-                    threatMove,
-                    depth >= SINGULAR_DEPTH && ss->excludedMove == MOVE_NONE && entry && entry->move != 0 &&
-                        (entry->bound & BOUND_LOWER) && entry->depth >= depth - SINGULAR_ENTRY_SLACK &&
-                        ttValue != SCORE_NONE && std::abs(ttValue) < SCORE_KNOWN_WIN,
-                    ttValue,
-                    quiets,
-                    0};
+    NodeFrame frame =
+        moveLoopFrame(pos, ss, depth, inCheck, ttMove, threatMove, entry ? &*entry : nullptr, ttValue, quiets);
 
     int moveCount = 0;
     while (best < beta && !cutoffOnChain(threadPool, pos.threadIndex)) {
@@ -313,7 +297,7 @@ int searchNode(SearchPosition& pos, SearchStackEntry* ss, int alpha, int beta, i
         if (move == MOVE_NONE) break;
         if (move == ss->excludedMove) continue;
         ++moveCount;
-        const MoveResult result = searchMove<K>(frame, move, moveCount, alpha, beta, best);
+        const MoveResult result = searchMove<K>(frame, move, moveCount, alpha, beta, best, nodePvWindow(moveCount, alpha));
         if (result.kind == MoveResult::SKIPPED) continue;
         if (result.kind == MoveResult::PRUNED) {
             best = std::max(best, result.value);
@@ -343,19 +327,7 @@ int searchNode(SearchPosition& pos, SearchStackEntry* ss, int alpha, int beta, i
         return ply - SCORE_MATE;
     }
 
-    if (!stoppedHere(pos)) {
-        const Bound bound = boundOf(best, alphaAtEntry, beta);
-        const Move bestMove = ss->bestMove;
-        transpositionTable.store(key, scoreToTable(best, ply), bound, depth,
-                                 bound == BOUND_UPPER ? 0 : encodeCompactMove(bestMove), ss->eval, ss->evalMargin);
-        if (best >= beta && !bestMove.isCapture() && !bestMove.isPromotion()) {
-            if (bestMove != ss->killers[0]) {
-                ss->killers[1] = ss->killers[0];
-                ss->killers[0] = bestMove;
-            }
-            historyTable.updateHistory(bestMove, depth, quiets, frame.quietCount);
-        }
-    }
+    if (!stoppedHere(pos)) recordNodeResult(frame, key, best, alphaAtEntry, beta);
     return best;
 }
 
@@ -381,7 +353,7 @@ void searchAtSplit(SearchPosition& pos, SearchStackEntry* ss, int alpha, int bet
         const int best = record.bestValue;
         lock.unlock();
 
-        const MoveResult result = searchMove<K>(frame, move, moveCount, alpha, beta, best);
+        const MoveResult result = searchMove<K>(frame, move, moveCount, alpha, beta, best, nodePvWindow(moveCount, alpha));
 
         lock.lock();
         // A result cut short by a stop or a cut-off above says nothing.
@@ -400,6 +372,8 @@ void searchAtSplit(SearchPosition& pos, SearchStackEntry* ss, int alpha, int bet
     record.nodes += pos.nodes;
 }
 
+template MoveResult searchMove<PV>(NodeFrame&, Move, int, int, int, int, PvWindow);
+template MoveResult searchMove<NON_PV>(NodeFrame&, Move, int, int, int, int, PvWindow);
 template int searchNode<PV>(SearchPosition&, SearchStackEntry*, int, int, int);
 template int searchNode<NON_PV>(SearchPosition&, SearchStackEntry*, int, int, int);
 template void searchAtSplit<PV>(SearchPosition&, SearchStackEntry*, int, int, int);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "search/clock.h"
 #include "usi/go_limits.h"
 
 namespace vek {
@@ -32,6 +33,9 @@ struct SearchFlags {
     SearchFlag printInfoNow;     // a second has passed: print the progress line
     SearchFlag firstRootMove;    // the root searches its first candidate
     SearchFlag failLow;          // the current iteration failed low at the root
+    // "stop", "ponderhit", "gameover" or "quit" came: a pondering or infinite
+    // search that ends answers at once instead of waiting for one of them.
+    SearchFlag released;
 };
 
 extern SearchFlags searchFlags;
@@ -41,5 +45,8 @@ extern int64_t searchStartTime;
 // The limits of the current search as "go" gave them; the live ponder state
 // is searchFlags.ponder.
 extern GoLimits searchLimits;
+
+// Milliseconds since the current search started.
+inline int64_t searchElapsed() { return nowMilliseconds() - searchStartTime; }
 
 }  // namespace vek

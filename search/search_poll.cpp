@@ -19,6 +19,7 @@ void startSearchClock(const GoLimits& limits, int gamePly, const TimeOptions& op
     flags.stop = false;
     flags.stopOnPonderhit = false;
     flags.firstRootMove = false;
+    flags.released = false;
     flags.ponder = limits.ponder != 0;
     pollState.counter = 0;
     pollState.lastProgressTime = 0;
@@ -34,6 +35,7 @@ void checkInputAndLimits(const SearchPosition& position) {
         std::string line;
         const bool read = readInputLine(line);
         const PolledLine polled = read ? readPolledLine(line) : PolledLine{PolledCommand::QUIT, {}};
+        if (polled.command != PolledCommand::ECHO && polled.command != PolledCommand::NONE) flags.released = true;
         switch (polled.command) {
             case PolledCommand::QUIT:
                 flags.stop = true;

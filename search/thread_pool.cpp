@@ -1,9 +1,20 @@
 #include "search/thread_pool.h"
 
+#include <algorithm>
+
+#include "search/score.h"
+#include "usi/engine_options.h"
 
 namespace vek {
 
 ThreadPool threadPool;
+
+void readThreadOptions(ThreadPool& pool) {
+    pool.maxThreadsPerSplitPoint = optionNumber("Maximum Number of Threads per Split Point");
+    pool.minimumSplitDepth = DEPTH_ONE_PLY * optionNumber("Minimum Split Depth");
+    pool.useSleepingThreads = optionIsTrue("Use Sleeping Threads");
+    pool.activeThreads.store(std::clamp(optionNumber("Threads"), 1, MAX_THREADS), std::memory_order_relaxed);
+}
 
 bool idleThreadAvailable(const ThreadPool& pool, int master) {
     const int active = pool.activeThreads.load(std::memory_order_relaxed);

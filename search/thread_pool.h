@@ -54,6 +54,11 @@ struct ThreadPool {
 
 extern ThreadPool threadPool;
 
+// Copies the thread options into the pool: "Maximum Number of Threads per
+// Split Point", "Minimum Split Depth" (in plies; the pool keeps half plies),
+// "Use Sleeping Threads" and "Threads" (the active threads of the search).
+void readThreadOptions(ThreadPool& pool);
+
 // Some other active thread is idle and free to help this master. Read
 // without the lock: a cheap pre-test before `split`.
 bool idleThreadAvailable(const ThreadPool& pool, int master);

@@ -8,26 +8,15 @@
 
 namespace vek {
 
-namespace {
-
-int32_t optionNumber(const EngineOptions& options, const char* name) {
-    const auto option = options.find(name);
-    return option == options.end() ? 0 : std::atoi(option->second.currentValue.c_str());
-}
-
-}  // namespace
-
 TimeBudget timeBudget;
 
 TimeOptions readTimeOptions() {
-    const EngineOptions& options = engineOptions();
     TimeOptions o;
-    o.emergencyMoveHorizon = optionNumber(options, "Emergency Move Horizon");
-    o.emergencyBaseTime = optionNumber(options, "Emergency Base Time");
-    o.emergencyMoveTime = optionNumber(options, "Emergency Move Time");
-    o.minimumThinkingTime = optionNumber(options, "Minimum Thinking Time");
-    const auto ponder = options.find("Ponder");
-    o.ponder = ponder != options.end() && ponder->second.currentValue == "true";
+    o.emergencyMoveHorizon = optionNumber("Emergency Move Horizon");
+    o.emergencyBaseTime = optionNumber("Emergency Base Time");
+    o.emergencyMoveTime = optionNumber("Emergency Move Time");
+    o.minimumThinkingTime = optionNumber("Minimum Thinking Time");
+    o.ponder = optionIsTrue("Ponder");
     return o;
 }
 

@@ -10,6 +10,8 @@
 #include "board/position_text.h"
 #include "board/rule_checks.h"
 #include "eval/evaluation.h"
+#include "search/transposition_table.h"
+#include "usi/engine_options.h"
 #include "usi/search_commands.h"
 
 namespace vek {
@@ -117,9 +119,15 @@ bool handleUsiCommand(const std::string& line) {
     words >> command;
     try {
         if (command == "quit") return false;
-        if (command == "go") return goCommand(words, line);
+        if (command == "go") return goCommand(words);
         if (command == "usinewgame") {
             setPositionFromSfen(root, startPositionSfen);
+        } else if (command == "isready") {
+            // The weight files and the book are not read yet: the engine
+            // plays on the zero weights it starts with. The table is made
+            // now, so that the first search's clock does not pay for it.
+            transpositionTable.resize(optionNumber("Hash"));
+            std::cout << "readyok" << std::endl;
         } else if (command == "position") {
             positionCommand(words);
         } else if (command == "setoption") {

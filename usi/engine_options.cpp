@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -82,6 +83,21 @@ EngineOptions& engineOptions() {
     static EngineOptions options;
     return options;
 }
+
+const std::string& optionText(std::string_view name) {
+    static const std::string none;
+    const EngineOptions& options = engineOptions();
+    const auto option = options.find(std::string(name));
+    return option == options.end() ? none : option->second.currentValue;
+}
+
+int optionNumber(std::string_view name) {
+    // Accepted values hold a number in range at their front (see setValue).
+    const std::optional<int64_t> number = leadingNumber(optionText(name));
+    return number ? int(std::clamp<int64_t>(*number, INT32_MIN, INT32_MAX)) : 0;
+}
+
+bool optionIsTrue(std::string_view name) { return optionText(name) == "true"; }
 
 void initEngineOptions(EngineOptions& options) {
     addOption(options, "Use Search Log", false, "check");

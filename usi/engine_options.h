@@ -45,6 +45,12 @@ using EngineOptions = std::map<std::string, EngineOption, CaseInsensitiveLess>;
 // The process-wide registry; filled by the static initialisation.
 EngineOptions& engineOptions();
 
+// The current text of a registered option ("" for a name the registry does
+// not hold), as a number the way atoi reads it, and as a switch.
+const std::string& optionText(std::string_view name);
+int optionNumber(std::string_view name);
+bool optionIsTrue(std::string_view name);
+
 // Creates the 18 options in their fixed order, then fits "Threads" and
 // "Minimum Split Depth" to the processors online.
 void initEngineOptions(EngineOptions& options);

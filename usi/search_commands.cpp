@@ -7,9 +7,12 @@
 
 #include "board/move_text.h"
 #include "board/rule_checks.h"
+#include "movegen/declaration.h"
 #include "movegen/mate_solver.h"
+#include "movegen/move_generators.h"
 #include "movegen/scored_move.h"
 #include "search/input_poll.h"
+#include "search/search_start.h"
 #include "usi/command_loop.h"
 #include "usi/engine_identity.h"
 #include "usi/engine_options.h"
@@ -25,8 +28,9 @@ bool readNumber(std::istringstream& words, int32_t& value) {
     std::string word;
     if (!(words >> word)) return false;
     long long number = 0;
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), number);
-    if (end == word.data() || (error != std::errc() && error != std::errc::result_out_of_range)) {
+    const char* const first = word.data() + (word.size() > 1 && word[0] == '+' ? 1 : 0);
+    const auto [end, error] = std::from_chars(first, word.data() + word.size(), number);
+    if (end == first || (error != std::errc() && error != std::errc::result_out_of_range)) {
         words.setstate(std::ios::failbit);
         return false;
     }
@@ -70,10 +74,13 @@ bool goMate(std::istringstream& words) {
 
 }  // namespace
 
-bool goCommand(std::istringstream& words, const std::string& line) {
+bool goCommand(std::istringstream& words) {
     GoLimits limits;
     int32_t clock[4] = {};  // btime, wtime, binc, winc
-    std::vector<Move> searchMoves;
+    Move searchMoves[MAX_MOVES] = {MOVE_NONE};
+    int searchMoveCount = 0;
+    SearchPosition& root = rootPosition();
+    const BoardState& st = root.state();
     static const char* const CLOCK_WORDS[4] = {"btime", "wtime", "binc", "winc"};
     for (std::string word; words >> word;) {
         if (word == "infinite") {
@@ -93,17 +100,33 @@ bool goCommand(std::istringstream& words, const std::string& line) {
         } else if (word == "mate") {
             return goMate(words);
         } else if (word == "searchmoves") {
-            const BoardState& st = rootPosition().state();
             for (std::string text; words >> text;) {
                 const Move m = usi::strToMove(text, st);
                 if (!isLegalMove(st, m)) throw usi::ParseError("illegal move " + text);
-                if (searchMoves.size() < MAX_MOVES - 1) searchMoves.push_back(m);
+                // The list holds every move a position can have; more are repeats.
+                if (searchMoveCount < MAX_MOVES - 1) searchMoves[searchMoveCount++] = m;
             }
         }
     }
-    // Searching comes with the search itself.
-    std::cout << "Unknown command: " << line << std::endl;
-    return true;
+    searchMoves[searchMoveCount] = MOVE_NONE;
+    const bool black = st.sideToMove == BLACK;
+    // A clock below zero counts as empty.
+    limits.time = std::max(clock[black ? 0 : 1], 0);
+    limits.increment = std::max(clock[black ? 2 : 3], 0);
+
+    std::vector<Move>& ignored = ignoredRootMoves();
+    if (searchMoveCount == 0 && !ignored.empty()) {
+        ScoredMove moves[MAX_MOVES + 1];  // the legal moves and a mating pawn drop
+        for (const ScoredMove* m = moves, *end = generateLegalMoves(st, moves); m != end; ++m)
+            if (std::find(ignored.begin(), ignored.end(), m->move) == ignored.end() &&
+                searchMoveCount < MAX_MOVES - 1)
+                searchMoves[searchMoveCount++] = m->move;
+        searchMoves[searchMoveCount] = MOVE_NONE;
+    }
+    ignored.clear();
+
+    if (canDeclareWin(st)) return answerWithoutSearch(MOVE_DECLARE_WIN, limits);
+    return startSearch(root, limits, searchMoves);
 }
 
 void setOptionCommand(std::istringstream& words) {

@@ -8,7 +8,7 @@
 namespace vek {
 
 // The result ends the input loop when false.
-bool goCommand(std::istringstream& words, const std::string& line);
+bool goCommand(std::istringstream& words);
 void setOptionCommand(std::istringstream& words);
 void usiCommand();
 

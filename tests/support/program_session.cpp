@@ -141,4 +141,32 @@ std::string ProgramSession::errorText() {
     return errors;
 }
 
+UsiSession::UsiSession(const std::vector<std::string>& arguments) : ProgramSession(arguments) {
+    startLines.push_back(readLine().value_or("<none>"));
+    startLines.push_back(readLine().value_or("<none>"));
+}
+
+std::vector<std::string> UsiSession::ask(const std::string& command) {
+    writeLine(command);
+    writeLine("echo done");
+    std::vector<std::string> lines = readUntil("done");
+    if (!lines.empty() && lines.back() == "done") lines.pop_back();
+    return lines;
+}
+
+std::string UsiSession::key() {
+    const std::vector<std::string> lines = ask("key");
+    return lines.size() == 1 ? lines[0] : "<no key>";
+}
+
+std::vector<std::string> UsiSession::go(const std::string& command, std::chrono::milliseconds timeout) {
+    writeLine(command);
+    std::vector<std::string> lines;
+    while (auto line = readLine(timeout)) {
+        lines.push_back(*line);
+        if (line->rfind("bestmove", 0) == 0) break;
+    }
+    return lines;
+}
+
 }  // namespace fixtures

@@ -45,4 +45,21 @@ private:
     int status = 0;
 };
 
+// The engine program after its two start-up lines, asked as a front end asks.
+class UsiSession : public ProgramSession {
+public:
+    explicit UsiSession(const std::vector<std::string>& arguments = {});
+
+    // One command and the lines it answers, up to the line of an "echo" marker.
+    std::vector<std::string> ask(const std::string& command);
+    // The "key" answer.
+    std::string key();
+    // The command, then every line up to and including the first "bestmove"
+    // (none when the watchdog fires first).
+    std::vector<std::string> go(const std::string& command,
+                                std::chrono::milliseconds timeout = std::chrono::seconds(60));
+
+    std::vector<std::string> startLines;
+};
+
 }  // namespace fixtures

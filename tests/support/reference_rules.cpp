@@ -184,4 +184,28 @@ std::vector<Move> generatedEngineMoves(const SimpleState& state) {
     return out;
 }
 
+bool canDeclareWin(const Position& pos) {
+    const Side side = pos.toMove;
+    auto inZone = [&](int y) { return side == vek::BLACK ? y <= 3 : y >= 7; };
+    auto points = [](Ptype kind) {
+        const Ptype basic = vek::unpromote(kind);
+        return basic == vek::BISHOP || basic == vek::ROOK ? 5 : 1;
+    };
+    bool kingInZone = false;
+    int pieces = 0, total = 0;
+    for (int x = 1; x <= 9; ++x)
+        for (int y = 1; y <= 9; ++y) {
+            const Cell& c = pos.at(x, y);
+            if (!c.occupied || c.side != side || !inZone(y)) continue;
+            if (c.kind == vek::KING) {
+                kingInZone = true;
+            } else {
+                ++pieces;
+                total += points(c.kind);
+            }
+        }
+    for (int kind = vek::GOLD; kind <= vek::ROOK; ++kind) total += pos.hand[sideIndex(side)][kind] * points(Ptype(kind));
+    return kingInZone && !inCheck(pos, side) && pieces >= 10 && total >= (side == vek::BLACK ? 28 : 27);
+}
+
 }  // namespace ref

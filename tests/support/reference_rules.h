@@ -35,6 +35,12 @@ uint64_t perft(const Position& pos, int depth);
 
 vek::Move toEngineMove(const RefMove& move);
 
+// The entering-king declaration of the side to move: its king out of check
+// in the promotion zone with ten more of its pieces there, and those pieces
+// and its hand worth 28 points for BLACK, 27 for WHITE (bishops and rooks 5,
+// other pieces 1).
+bool canDeclareWin(const Position& pos);
+
 // The legal moves of an engine state, as engine move words.
 std::vector<vek::Move> legalEngineMoves(const vek::SimpleState& state, bool excludePawnDropMates = true);
 

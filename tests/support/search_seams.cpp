@@ -19,7 +19,12 @@ bool scriptRead(std::string& line) {
 }
 
 int64_t clockNow = 0;
-int64_t fakeNow() { return clockNow; }
+int64_t clockStep = 0;
+int64_t fakeNow() {
+    const int64_t now = clockNow;
+    clockNow += clockStep;
+    return now;
+}
 
 std::vector<long> drawList;
 size_t drawsMade = 0;
@@ -46,12 +51,17 @@ std::deque<std::string>& ScriptedInput::pending() { return scriptLines; }
 
 FakeClock::FakeClock(int64_t now) : saved_(vek::millisecondClock) {
     clockNow = now;
+    clockStep = 0;
     vek::millisecondClock = fakeNow;
 }
 
 FakeClock::~FakeClock() { vek::millisecondClock = saved_; }
 
 void FakeClock::set(int64_t now) { clockNow = now; }
+
+void FakeClock::tickOnEachRead(int64_t step) { clockStep = step; }
+
+int64_t FakeClock::now() { return clockNow; }
 
 FixedBookDraws::FixedBookDraws(std::vector<long> draws) : saved_(vek::bookRandom) {
     drawList = std::move(draws);

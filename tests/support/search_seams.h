@@ -37,6 +37,10 @@ public:
     FakeClock& operator=(const FakeClock&) = delete;
 
     static void set(int64_t now);
+    // From now on every reading of the clock moves it on by this many ms
+    // (0 stops it again): the search's time passes with its polls.
+    static void tickOnEachRead(int64_t step);
+    static int64_t now();
 
 private:
     vek::ClockFunction saved_;

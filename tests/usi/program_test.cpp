@@ -14,26 +14,7 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-// Starts the program and reads its two start-up lines.
-struct Session : ProgramSession {
-    Session() {
-        startLines.push_back(readLine().value_or("<none>"));
-        startLines.push_back(readLine().value_or("<none>"));
-    }
-    // One command and the lines it answers, up to the line of an "echo" marker.
-    Lines ask(const std::string& command) {
-        writeLine(command);
-        writeLine("echo done");
-        Lines lines = readUntil("done");
-        if (!lines.empty() && lines.back() == "done") lines.pop_back();
-        return lines;
-    }
-    std::string key() {
-        const Lines lines = ask("key");
-        return lines.size() == 1 ? lines[0] : "<no key>";
-    }
-    Lines startLines;
-};
+using Session = fixtures::UsiSession;
 
 const char* const START_KEY_COMMAND = "position startpos";
 
