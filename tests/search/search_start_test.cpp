@@ -240,8 +240,9 @@ TEST(SearchStart, RootMates) {
             EXPECT_NE(run.bestMoveWord(), c.forbidden) << c.position;
         }
         EXPECT_TRUE(isLegalAnswer(root.position, run.bestMoveWord())) << c.position;
-        if (!list.empty())
+        if (!list.empty()) {
             EXPECT_NE(std::find(list.begin(), list.end(), root.move(run.bestMoveWord().c_str())), list.end());
+        }
     }
 }
 

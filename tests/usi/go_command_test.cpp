@@ -309,8 +309,11 @@ TEST(GoCommand, NumbersAsTheSearchTakesThem) {
     for (std::string line; std::getline(file, line);)
         if (startsWith(line, "infinite: ")) headers.push_back(line);
     ASSERT_EQ(headers.size(), std::size(cases));
-    for (size_t i = 0; i < headers.size(); ++i)
-        EXPECT_EQ(headers[i], std::string("infinite: ") + (i == 5 ? "1" : "0") + " ponder: 0 " + cases[i].header)
-            << cases[i].go;
+    for (size_t i = 0; i < headers.size(); ++i) {
+        std::string expected = i == 5 ? "infinite: 1" : "infinite: 0";
+        expected += " ponder: 0 ";
+        expected += cases[i].header;
+        EXPECT_EQ(headers[i], expected) << cases[i].go;
+    }
     std::remove(path.c_str());
 }
