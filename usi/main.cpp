@@ -6,6 +6,7 @@
 
 #include "search/position_keys.h"
 #include "search/search_tables.h"
+#include "search/thread_pool.h"
 #include "usi/command_loop.h"
 #include "usi/engine_identity.h"
 #include "usi/home_path.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     std::cin.rdbuf()->pubsetbuf(nullptr, 0);
     vek::initPositionKeys();
     vek::initSearchTables();
+    vek::startWorkerThreads(vek::threadPool);
 
     int status = 0;
     if (argc >= 2) {
@@ -56,5 +58,6 @@ int main(int argc, char** argv) {
     } else {
         status = runUsiLoop();
     }
+    vek::shutdownThreads(vek::threadPool);
     return status;
 }
