@@ -120,6 +120,21 @@ bool idleThreadAvailable(const ThreadPool& pool, int master) {
     return false;
 }
 
+int bookHelpers(ThreadPool& pool, SplitRecord& record, int master) {
+    const int active = pool.activeThreads.load(std::memory_order_relaxed);
+    const int limit = pool.maxThreadsPerSplitPoint.load(std::memory_order_relaxed);
+    int booked = 0;
+    for (int i = 0; i < active && booked + 1 < limit; ++i) {
+        ThreadSlot& slot = pool.slots[i];
+        if (i == master || !canHelp(slot, master)) continue;
+        slot.state.store(THREAD_BOOKED, std::memory_order_relaxed);
+        slot.currentSplit.store(&record, std::memory_order_relaxed);
+        record.joined[i].store(true, std::memory_order_relaxed);
+        ++booked;
+    }
+    return booked;
+}
+
 void waitForWork(ThreadPool& pool, int thread, SplitRecord* record) {
     ThreadSlot& self = pool.slots[thread];
     int spins = 0;
@@ -185,15 +200,7 @@ void split(ThreadPool& pool, SearchPosition& position, SearchStackEntry* ss, int
         for (std::atomic<bool>& joined : record->joined) joined.store(false, std::memory_order_relaxed);
         masterSlot.currentSplit.store(record, std::memory_order_relaxed);
 
-        const int limit = pool.maxThreadsPerSplitPoint.load(std::memory_order_relaxed);
-        for (int i = 0, booked = 1; i < active && booked < limit; ++i) {
-            ThreadSlot& slot = pool.slots[i];
-            if (i == master || !canHelp(slot, master)) continue;
-            slot.state.store(THREAD_BOOKED, std::memory_order_relaxed);
-            slot.currentSplit.store(record, std::memory_order_relaxed);
-            record->joined[i].store(true, std::memory_order_relaxed);
-            ++booked;
-        }
+        bookHelpers(pool, *record, master);
     }
 
     // Hand the work over; signal every booked thread, which may be asleep

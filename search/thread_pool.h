@@ -139,6 +139,11 @@ uint64_t helperNodeEntries(const ThreadPool& pool);
 void split(ThreadPool& pool, SearchPosition& position, SearchStackEntry* ss, int* alpha, int beta, int* best, int depth,
            Move threatMove, int moveCount, MoveOrderer* picker, bool pvNode);
 
+// Under the pool's lock: books the idle threads free to help the master at
+// the record, in thread order, up to the limit of threads per split point
+// (the master counts as one); returns how many.
+int bookHelpers(ThreadPool& pool, SplitRecord& record, int master);
+
 // The idle loop: a worker runs it for its whole life (record null), a master
 // inside `split` until the record has no helping thread left.
 void waitForWork(ThreadPool& pool, int thread, SplitRecord* record);
