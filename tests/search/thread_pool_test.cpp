@@ -109,7 +109,9 @@ TEST(ThreadPool, OnlyNodesOfTheMinimumSplitDepthSplit) {
         first.depth = 0;
         searchNode<PV>(node.position, node.root, -SCORE_INFINITE, SCORE_INFINITE, c.depth);
         EXPECT_EQ(first.depth != 0, c.splits);
-        if (c.splits) EXPECT_GE(first.depth, c.minimumSplitPlies * DEPTH_ONE_PLY);
+        if (c.splits) {
+            EXPECT_GE(first.depth, c.minimumSplitPlies * DEPTH_ONE_PLY);
+        }
         EXPECT_EQ(threadPool.slots[0].splitCount, 0);
     }
 }
