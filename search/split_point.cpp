@@ -3,6 +3,7 @@
 // at a split point.
 #include <iterator>
 #include <mutex>
+#include <thread>
 
 #include "search/node_search.h"
 #include "search/search_poll.h"
@@ -17,6 +18,7 @@ namespace {
 // Spins of a waiting thread 0 between two polls of the input and the clock,
 // and the longest sleep between them.
 constexpr int SPINS_PER_POLL = 4096;
+constexpr int SPINS_PER_YIELD = 64;
 constexpr auto SLEEP_PER_POLL = std::chrono::milliseconds(1);
 
 inline void pauseSpin() {
@@ -153,8 +155,13 @@ void waitForWork(ThreadPool& pool, int thread, SplitRecord* record) {
             sleepUntilWoken(pool, thread, record);
             spins = SPINS_PER_POLL;
         } else {
-            pauseSpin();
-            ++spins;
+            // A spinning thread gives its processor up now and then, so that
+            // on a machine with more threads than processors the threads at
+            // work are not kept waiting for it.
+            if (++spins % SPINS_PER_YIELD == 0)
+                std::this_thread::yield();
+            else
+                pauseSpin();
         }
         if (thread == 0 && record && spins >= SPINS_PER_POLL) {
             spins = 0;

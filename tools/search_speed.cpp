@@ -2,9 +2,9 @@
 // each benchmark position in turn) deepened one ply at a time from one ply
 // to a fixed depth or until a fixed time is up, with a fresh table and
 // history, on one thread or split among several (the thread options other
-// than "Threads" at their defaults).
+// than "Threads" and "Minimum Split Depth" at their defaults).
 //
-//   search_speed startpos|"<sfen>"|bench <plies>|<ms>ms [hash MB = 64] [threads = 1]
+//   search_speed startpos|"<sfen>"|bench <plies>|<ms>ms [hash MB = 64] [threads = 1] [minimum split plies]
 //
 // One line per position on standard output: plies, score, best move, nodes,
 // ms, nodes/s; for "bench" a total line after them.
@@ -90,8 +90,9 @@ Speed searchOnce(const std::string& sfen, long plies, long ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3 || argc > 5) {
-        std::cerr << "usage: " << argv[0] << " startpos|\"<sfen>\"|bench <plies>|<ms>ms [hash MB] [threads]\n";
+    if (argc < 3 || argc > 6) {
+        std::cerr << "usage: " << argv[0]
+                  << " startpos|\"<sfen>\"|bench <plies>|<ms>ms [hash MB] [threads] [minimum split plies]\n";
         return 2;
     }
     std::string limit = argv[2];
@@ -100,10 +101,11 @@ int main(int argc, char** argv) {
     const long plies = timed ? 0 : numberArgument(limit.c_str(), 1, vek::MAX_SEARCH_PLY);
     const long ms = timed ? numberArgument(limit.c_str(), 1, 3600000) : 0;
     const long hash = argc >= 4 ? numberArgument(argv[3], 1, 8192) : 64;
-    const long threads = argc == 5 ? numberArgument(argv[4], 1, vek::MAX_THREADS) : 1;
-    if (plies < 0 || ms < 0 || hash < 0 || threads < 0) {
+    const long threads = argc >= 5 ? numberArgument(argv[4], 1, vek::MAX_THREADS) : 1;
+    const long splitPlies = argc == 6 ? numberArgument(argv[5], 4, 7) : 0;
+    if (plies < 0 || ms < 0 || hash < 0 || threads < 0 || splitPlies < 0) {
         std::cerr << "plies: 1 to " << vek::MAX_SEARCH_PLY << "; time: 1 to 3600000 ms; hash: 1 to 8192 MB; threads: 1 to "
-                  << vek::MAX_THREADS << "\n";
+                  << vek::MAX_THREADS << "; minimum split plies: 4 to 7\n";
         return 2;
     }
     vek::initialiseStatics();
@@ -111,6 +113,7 @@ int main(int argc, char** argv) {
     vek::initSearchTables();
     vek::startWorkerThreads(vek::threadPool);
     vek::engineOptions()["Threads"].setValue(std::to_string(threads));
+    if (splitPlies > 0) vek::engineOptions()["Minimum Split Depth"].setValue(std::to_string(splitPlies));
     vek::readThreadOptions(vek::threadPool);
     vek::transpositionTable.resize(int(hash));
     // The poll reads no input, so the program also runs with its input closed.
