@@ -146,7 +146,8 @@ TEST(ThreadedSession, TheNodeLimitCountsEveryThread) {
 TEST(ThreadedSession, ManySearchesLeaveNoThreadRunningAndNoMemoryBehind) {
     UsiSession session;
     session.writeLine("setoption name Hash value 4");
-    long threadsAfterFirst = 0, memoryAfterWarmUp = 0;
+    long threadsAfterFirst = 0;
+    [[maybe_unused]] long memoryAfterWarmUp = 0;
     for (int i = 0; i < 200; ++i) {
         setThreads(session, 1 + i * 5 % 12, i % 3 == 0);
         const std::string position = std::string("sfen ") + vek::benchmarkPositions[i % 17];
@@ -156,7 +157,11 @@ TEST(ThreadedSession, ManySearchesLeaveNoThreadRunningAndNoMemoryBehind) {
         if (i == 49) memoryAfterWarmUp = statusField(session.processId(), "VmRSS");
     }
     EXPECT_EQ(statusField(session.processId(), "Threads"), threadsAfterFirst);
+#ifndef __SANITIZE_ADDRESS__
+    // (AddressSanitizer holds freed blocks back, so memory grows there; its
+    // leak check at the program's exit stands in.)
     EXPECT_LT(statusField(session.processId(), "VmRSS") - memoryAfterWarmUp, 4096) << "kB";
+#endif
     EXPECT_TRUE(allThreadsAsleep(session.processId()));
     session.writeLine("quit");
     EXPECT_EQ(session.wait(), 0);
