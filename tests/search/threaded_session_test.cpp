@@ -47,12 +47,14 @@ std::vector<std::string> wordsOf(const std::string& line) {
 void setThreads(UsiSession& session, int threads, bool sleeping = false) {
     session.writeLine("setoption name Threads value " + std::to_string(threads));
     session.writeLine("setoption name Minimum Split Depth value 4");
-    session.writeLine(std::string("setoption name Use Sleeping Threads value ") + (sleeping ? "true" : "false"));
+    session.writeLine(sleeping ? "setoption name Use Sleeping Threads value true"
+                               : "setoption name Use Sleeping Threads value false");
 }
 
 // Reads the lines of a running search up to the start of the iteration.
 bool reachesIteration(UsiSession& session, int depth) {
-    const std::string wanted = "info depth " + std::to_string(depth);
+    std::string wanted = "info depth ";
+    wanted += std::to_string(depth);
     while (auto line = session.readLine(120s))
         if (*line == wanted) return true;
     return false;
@@ -108,7 +110,8 @@ TEST(ThreadedSession, StopQuitAndEndOfInputEndASplitSearch) {
     enum Ending { STOP, QUIT, END_OF_INPUT };
     for (const bool sleeping : {false, true}) {
         for (const Ending ending : {STOP, QUIT, END_OF_INPUT}) {
-            SCOPED_TRACE(std::string(sleeping ? "sleeping, " : "spinning, ") + std::to_string(ending));
+            SCOPED_TRACE(sleeping ? "sleeping" : "spinning");
+            SCOPED_TRACE(ending);
             UsiSession session;
             setThreads(session, 12, sleeping);
             session.writeLine("position startpos");
