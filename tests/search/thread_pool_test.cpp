@@ -140,8 +140,11 @@ int failAtFifthThread(pthread_t* thread, const pthread_attr_t* attributes, void*
 
 }  // namespace
 
+// A death test suite runs before the others, so no worker runs yet when the
+// child is forked (the emulator of the cross builds cannot re-run the test
+// program in the "threadsafe" style).
 TEST(ThreadPoolDeathTest, AFailedThreadStartEndsTheProgramWithStatusOne) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(
         {
             dup2(STDERR_FILENO, STDOUT_FILENO);  // the message goes to standard output
