@@ -5,8 +5,10 @@
 //
 //   eval_update_speed [games = 200] [plies = 160] [seed = 1]
 //
-// One line on standard output: positions, ns per update, ns per build, and
-// how many updates a build costs.
+// Each game's updates and builds are timed five times and the fastest run
+// kept, which sheds most of the noise of a busy machine. One line on standard
+// output: positions, ns per update, ns per build, and how many updates a
+// build costs.
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -33,6 +35,8 @@ long numberArgument(int argc, char** argv, int i, long fallback, long low, long 
 }
 
 using Clock = std::chrono::steady_clock;
+
+constexpr int RUNS = 5;
 
 double nanoseconds(Clock::duration d) { return double(std::chrono::duration_cast<std::chrono::nanoseconds>(d).count()); }
 
@@ -74,20 +78,27 @@ int main(int argc, char** argv) {
         if (n == 0) continue;
 
         vek::buildEvaluation(evals[0], states[0]);
-        const Clock::time_point updateStart = Clock::now();
-        for (long i = 0; i < n; ++i) {
-            // The search's copy-make of the evaluation.
-            evals[i + 1] = evals[i];
-            evals[i + 1].progressLink = &evals[i];
-            evals[i + 1].sideToMove = vek::opponent(evals[i].sideToMove);
-            vek::updateEvalAfterMove(evals[i + 1], states[i + 1], moves[i]);
-        }
-        updateNs += nanoseconds(Clock::now() - updateStart);
-
         vek::OpenMidEndingEval built;
-        const Clock::time_point buildStart = Clock::now();
-        for (long i = 1; i <= n; ++i) sink += vek::buildEvaluation(built, states[i])[vek::FeatureEntry::COMBINED].stages[0];
-        buildNs += nanoseconds(Clock::now() - buildStart);
+        double fastestUpdates = 0, fastestBuilds = 0;
+        for (int run = 0; run < RUNS; ++run) {
+            const Clock::time_point updateStart = Clock::now();
+            for (long i = 0; i < n; ++i) {
+                // The search's copy-make of the evaluation.
+                evals[i + 1] = evals[i];
+                evals[i + 1].progressLink = &evals[i];
+                evals[i + 1].sideToMove = vek::opponent(evals[i].sideToMove);
+                vek::updateEvalAfterMove(evals[i + 1], states[i + 1], moves[i]);
+            }
+            const double updates = nanoseconds(Clock::now() - updateStart);
+            const Clock::time_point buildStart = Clock::now();
+            for (long i = 1; i <= n; ++i)
+                sink += vek::buildEvaluation(built, states[i])[vek::FeatureEntry::COMBINED].stages[0];
+            const double builds = nanoseconds(Clock::now() - buildStart);
+            if (run == 0 || updates < fastestUpdates) fastestUpdates = updates;
+            if (run == 0 || builds < fastestBuilds) fastestBuilds = builds;
+        }
+        updateNs += fastestUpdates;
+        buildNs += fastestBuilds;
         sink += evals[n][vek::FeatureEntry::COMBINED].stages[0];
         positions += n;
     }
