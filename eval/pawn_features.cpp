@@ -47,10 +47,6 @@ constexpr int ownerViewPtypeO(Piece w, Side side) {
     return t < 0 ? t + 16 : t - 16;
 }
 
-}  // namespace
-
-namespace {
-
 // The terms of one unpromoted pawn of `side` on square s of the cells, unsigned.
 StageValues pawnBlockedTerm(const SimpleState& st, Side side, int s) {
     return holdsPieceOf(st.board[frontOf(side, s)], side) ? pawnBlockedTable[farSideRank(side, s)] : StageValues{};
@@ -77,10 +73,10 @@ int pawnClassOnFile(const BoardState& st, Side side, int file) {
     return pawnClass(side, st.pawnSquare[sideIndex(side)][file]);
 }
 
-// The unpromoted pawns whose term may read a cell the move changed: the
-// mover, the captured piece, and the pawns with the origin or destination
-// among the `reach` cells in front of them. Pawns that were not on the board
-// or no unpromoted pawn before or after are weeded out by the caller.
+// The pieces whose pawn term may read a cell the move changed: the mover, the
+// captured piece, and the pawns with the origin or destination among the
+// `reach` cells in front of them. Which of them were and are unpromoted pawns
+// on the board, pawnTermsChange sorts out.
 PieceSet pawnsSeeingTheMove(const BoardState& st, const BoardState& prev, Move move, int reach) {
     PieceSet pawns = pieceBit(st.board[move.to()].number());
     if (move.isCapture()) pawns |= pieceBit(prev.board[move.to()].number());
@@ -111,14 +107,14 @@ StageValues pawnTermsChange(const BoardState& st, const BoardState& prev, PieceS
 
 // Every piece of the side on the file but its unpromoted pawn and the
 // excluded one moves from one pawn class to another.
-StageValues pawnClassChange(const BoardState& st, Side side, int file, int from, int to, int excluded) {
+StageValues pawnClassChange(const BoardState& st, Side side, int file, int oldClass, int newClass, int excluded) {
     StageValues change{};
-    if (from == to) return change;
+    if (oldClass == newClass) return change;
     for (int rank = 1; rank <= 9; ++rank) {
         const int s = makeSquare(file, rank);
         const Piece p = st.board[s];
         if (!holdsPieceOf(p, side) || p.ptype() == PAWN || p.number() == excluded) continue;
-        change += ownPawnFileTerm(side, p.ptype(), s, to) - ownPawnFileTerm(side, p.ptype(), s, from);
+        change += ownPawnFileTerm(side, p.ptype(), s, newClass) - ownPawnFileTerm(side, p.ptype(), s, oldClass);
     }
     return signedFor(side, change);
 }
@@ -212,9 +208,10 @@ StageValues updateOwnPawnFileValue(const BoardState& st, Move move, StageValues 
         v += pawnClassChange(st, M, file, before, pawnClassOnFile(st, M, file), st.board[to].number());
         if (move.isPromotion()) v += signedFor(M, ownPawnFileTerm(M, PPAWN, to, 0));
     } else {
-        if (!move.isDrop())
-            v -= signedFor(M, ownPawnFileTerm(M, move.ptype(), move.from(), pawnClassOnFile(st, M, fileOf(move.from()))));
-        v += signedFor(M, ownPawnFileTerm(M, move.kindAfterMove(), to, pawnClassOnFile(st, M, file)));
+        // M's pawns stand where they stood: its pawn classes are unchanged.
+        auto term = [&](int ptype, int s) { return ownPawnFileTerm(M, ptype, s, pawnClassOnFile(st, M, fileOf(s))); };
+        if (!move.isDrop()) v -= signedFor(M, term(move.ptype(), move.from()));
+        v += signedFor(M, term(move.kindAfterMove(), to));
     }
     if (move.capturedPtype() == PAWN)
         v += pawnClassChange(st, O, file, pawnClass(O, to), 0, -1);

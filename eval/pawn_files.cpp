@@ -52,8 +52,10 @@ constexpr int fileShape(bool kingSidePawn, bool opponentPawn) {
 
 // A file's term by which sides have a pawn on it, against both kings.
 StageValues presenceTerm(const BoardState& st, int file, bool black, bool white) {
-    const int dB = std::abs(fileOf(st.kingSquare(BLACK)) - file), dW = std::abs(fileOf(st.kingSquare(WHITE)) - file);
-    StageValues v = pawnFileShapeTable[9 * fileShape(black, white) + dB] - pawnFileShapeTable[9 * fileShape(white, black) + dW];
+    const int dB = std::abs(fileOf(st.kingSquare(BLACK)) - file);
+    const int dW = std::abs(fileOf(st.kingSquare(WHITE)) - file);
+    StageValues v =
+        pawnFileShapeTable[9 * fileShape(black, white) + dB] - pawnFileShapeTable[9 * fileShape(white, black) + dW];
     if (black != white) v += signedFor(black ? BLACK : WHITE, oneSidedPawnFileTable[file - 1]);
     return v;
 }

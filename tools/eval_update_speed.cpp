@@ -38,7 +38,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int RUNS = 5;
 
-double nanoseconds(Clock::duration d) { return double(std::chrono::duration_cast<std::chrono::nanoseconds>(d).count()); }
+double nanoseconds(Clock::duration d) {
+    return double(std::chrono::duration_cast<std::chrono::nanoseconds>(d).count());
+}
 
 }  // namespace
 

@@ -30,7 +30,8 @@ constexpr int GAME_SCALE = 10;
 void expectGamesMatchARebuild(uint32_t seed, std::initializer_list<const char*> starts, int games, int plies) {
     const evaltest::SeededWeights weights(seed);
     evaltest::GameMoveCounts counts;
-    for (const char* start : starts) evaltest::expectUpdatesMatchRebuild(start, games * GAME_SCALE, plies, seed++, &counts);
+    for (const char* start : starts)
+        evaltest::expectUpdatesMatchRebuild(start, games * GAME_SCALE, plies, seed++, &counts);
     for (int side = 0; side < 2; ++side) {
         SCOPED_TRACE(side == 0 ? "BLACK" : "WHITE");
         EXPECT_GT(counts.captures[side], 0);
