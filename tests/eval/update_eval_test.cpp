@@ -157,8 +157,9 @@ TEST(UpdateEvalAfterMove, MovesThatTheIncrementalFormsMustFollow) {
         {"sfen 4k4/4G4/9/9/9/9/9/9/4K4 w 3g 1", "5a5b", nullptr},
         {"sfen 4k4/4R4/9/9/9/9/9/9/4K4 w r2b 1", "5a5b", nullptr},
         // The captured gold was defended by the silver on 6b, and the dropped
-        // gold is defended by the silver on 5f: neither stayed on the board,
-        // so neither is a piece whose defence changed.
+        // gold is defended by the silver on 5f: neither stood on the board
+        // both before and after the move, so neither is a piece whose defence
+        // the move changed.
         {"sfen 4k4/3s5/4g4/9/9/9/9/4R4/4K4 b - 1", "5h5c+", nullptr},
         {"sfen 4k4/9/9/9/9/4S4/9/9/4K4 b G 1", "G*5e", nullptr},
         // Pawn files: the last pawn in hand dropped, a first and a second pawn
