@@ -7,6 +7,7 @@
 #include "board/move_text.h"
 #include "eval/evaluation.h"
 #include "eval/evaluation_tables.h"
+#include "eval/king_threats.h"
 #include "eval/update_eval.h"
 #include "support/board_fixtures.h"
 #include "support/eval_harness.h"
@@ -188,6 +189,13 @@ TEST(UpdateEvalAfterMove, MovesThatTheIncrementalFormsMustFollow) {
          [&](auto&, auto& a) { EXPECT_TRUE(a.knightThreatSets[1].contains(e5)); }},
         {"sfen 4k4/9/9/9/9/9/5S3/9/4K4 b Sn 1", "S*6g",
          [&](auto&, auto& a) { EXPECT_TRUE(a.knightThreatSets[1].contains(e5)); }},
+        // WHITE gains knight access when the gold stops defending the promoted
+        // knight its pawn attacks: the set is built afresh.
+        {"sfen 4k4/9/9/8p/8+N/7G1/3S1S3/9/4K4 b - 1", "2f2g",
+         [&](auto& b, auto& a) {
+             EXPECT_EQ(b.knightThreatSets[1], NOT_COMPUTED_SQUARE_SET);
+             EXPECT_TRUE(a.knightThreatSets[1].contains(e5));
+         }},
     };
     runSteps(steps);
 }
