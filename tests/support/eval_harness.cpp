@@ -426,7 +426,8 @@ std::string firstDifference(const OpenMidEndingEval& u, const OpenMidEndingEval&
     return c.difference;
 }
 
-void expectUpdatesMatchRebuild(const std::string& start, int games, int maxPlies, unsigned seed) {
+void expectUpdatesMatchRebuild(const std::string& start, int games, int maxPlies, unsigned seed,
+                               GameMoveCounts* counts) {
     std::mt19937 rng(seed);
     for (int g = 0; g < games; ++g) {
         // Stable slots, as the search's stacks: every child links back to its parent.
@@ -440,6 +441,14 @@ void expectUpdatesMatchRebuild(const std::string& start, int games, int maxPlies
             if (moves.empty()) break;
             const Move m = moves[std::uniform_int_distribution<size_t>(0, moves.size() - 1)(rng)];
             makeMoveWithEvaluation(states[ply], evals[ply], m, states[ply + 1], evals[ply + 1]);
+            if (counts) {
+                const int mover = sideIndex(m.side());
+                ++counts->moves[mover];
+                counts->captures[mover] += m.isCapture();
+                counts->promotions[mover] += m.isPromotion();
+                counts->drops[mover] += m.isDrop();
+                counts->kingMoves[mover] += m.kindAfterMove() == KING;
+            }
             line += ' ';
             line += moveToUsi(m);
 

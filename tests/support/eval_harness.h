@@ -48,9 +48,16 @@ std::string featureEntryName(vek::FeatureEntry entry);
 // values; empty when they agree everywhere (the parent link aside).
 std::string firstDifference(const vek::OpenMidEndingEval& updated, const vek::OpenMidEndingEval& rebuilt);
 
+// The moves of the games played, by mover (0 BLACK, 1 WHITE).
+struct GameMoveCounts {
+    int moves[2] = {}, captures[2] = {}, promotions[2] = {}, drops[2] = {}, kingMoves[2] = {};
+};
+
 // Plays seeded random legal games from the position and, after every move,
 // compares the updated object with a fresh build; a difference fails the
 // test, naming the game, the ply, the move and the first differing entry.
-void expectUpdatesMatchRebuild(const std::string& start, int games, int maxPlies, unsigned seed);
+// The moves played are added to `counts` when given.
+void expectUpdatesMatchRebuild(const std::string& start, int games, int maxPlies, unsigned seed,
+                               GameMoveCounts* counts = nullptr);
 
 }  // namespace evaltest
