@@ -36,14 +36,14 @@ constexpr int PROGRESS_BLOCK_SIZES[PROGRESS_BLOCK_COUNT] = {25,   225,  225,   2
                                                             2025, 40,   1125,  75,   5625,   10125, 4284,
                                                             262144, 10, 16,    56,   1};
 
-// The default progress: each piece taken (pawns 1, bishops and rooks 5, the
-// others 3), each opponent piece close to a king (2), and each strong
+// The default progress: each piece in a hand (pawns 2, bishops and rooks 6,
+// the others 4), each opponent piece close to a king (2), and each strong
 // opponent piece reaching a king's area or held against it (2).
 int32_t defaultProgressValue(int block, int i) {
     switch (block) {
         case HAND_PIECES: {
             const int kind = PIECE_KIND_BY_NUMBER[i];
-            return kind == KING ? 0 : kind == PAWN ? 1 : kind == BISHOP || kind == ROOK ? 5 : 3;
+            return kind == KING ? 0 : kind == PAWN ? 2 : kind == BISHOP || kind == ROOK ? 6 : 4;
         }
         case DANGER_BASE: {
             // The danger code counts promoted pieces, silvers, golds, bishops and rooks.
