@@ -35,7 +35,9 @@ constexpr EvalBlock copy(std::span<int32_t> t) { return {.kind = COPY, .size = u
 constexpr EvalBlock copyPlusTable(std::span<int32_t> t, std::span<const int32_t> base) {
     return {.kind = COPY_PLUS_TABLE, .size = uint32_t(t.size()), .plain = t, .plainBase = base};
 }
-constexpr EvalBlock setUp(uint32_t size, void (*f)(const Weights&)) { return {.kind = SET_UP, .size = size, .setUp = f}; }
+constexpr EvalBlock setUp(uint32_t size, void (*f)(const Weights&)) {
+    return {.kind = SET_UP, .size = size, .setUp = f};
+}
 constexpr EvalBlock oneStage(std::span<StageValues> t) {
     return {.kind = ONE_STAGE, .size = uint32_t(t.size()), .table = {t, {}}};
 }
@@ -264,8 +266,7 @@ void writeBlock(const EvalBlock& b, const Weights& v, int stage) {
             for (std::size_t k = 0; k < t.size(); ++k) t[k].stages[stage] = v[k];
             break;
         case ONE_STAGE_PLUS_PIECE_VALUE:
-            for (std::size_t k = 0; k < t.size(); ++k)
-                t[k].stages[stage] = v[k] + pieceValues[PIECE_KIND_BY_NUMBER[k]];
+            for (std::size_t k = 0; k < t.size(); ++k) t[k].stages[stage] = v[k] + pieceValues[PIECE_KIND_BY_NUMBER[k]];
             break;
         case ONE_STAGE_PLUS_TABLE:
             for (std::size_t k = 0; k < t.size(); ++k)

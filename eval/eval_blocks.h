@@ -46,14 +46,14 @@ struct StageTable {
 
 struct EvalBlock {
     BlockKind kind;
-    uint32_t size;                        // values in the file
-    StageTable table{};                   // destination of the stage-value kinds
-    std::span<int32_t> plain{};           // destination of the plain kinds and the piece values
+    uint32_t size;                             // values in the file
+    StageTable table{};                        // destination of the stage-value kinds
+    std::span<int32_t> plain{};                // destination of the plain kinds and the piece values
     std::span<const StageValues> stageBase{};  // the table ONE_STAGE_PLUS_TABLE adds
     std::span<const int32_t> plainBase{};      // the table COPY_PLUS_TABLE adds
     void (*setUp)(const Weights&) = nullptr;
     void (*stageSetUp)(const Weights&, int stage) = nullptr;
-    int stage = 0;                        // SPLIT_STAGE
+    int stage = 0;                                     // SPLIT_STAGE
     uint32_t addFirst = 0, addEnd = 0, addSource = 0;  // INTERLEAVED_PLUS_ENTRY
 };
 

@@ -21,8 +21,8 @@ enum class DataSet { DEFAULT, RANDOM, CODED };
 // The material of the default set by Ptype: pawn 1, lance 3, knight 4,
 // silver 5, gold 6, bishop 8, rook 10, promoted minor pieces 6, horse 10,
 // dragon 12, in thousandths. The king's value is the loader's own.
-inline constexpr int16_t DEFAULT_PIECE_VALUES[16] = {0,    0,    6000, 6000,  6000, 6000, 10000, 12000,
-                                                     0,    6000, 1000, 3000,  4000, 5000, 8000,  10000};
+inline constexpr int16_t DEFAULT_PIECE_VALUES[16] = {0, 0,    6000, 6000, 6000, 6000, 10000, 12000,
+                                                     0, 6000, 1000, 3000, 4000, 5000, 8000,  10000};
 
 // The blend scale of the default progress.txt: three stages of ten steps.
 inline constexpr int32_t DEFAULT_PROGRESS_SCALE = 61;
@@ -44,7 +44,6 @@ std::string bookText();
 // missing). A file already there is kept unless `replace`. Says on `log`
 // what it wrote or kept; false, with the reason, when a file could not be
 // written.
-bool writeDataSet(const std::filesystem::path& directory, DataSet set, uint32_t seed, bool replace,
-                  std::ostream& log);
+bool writeDataSet(const std::filesystem::path& directory, DataSet set, uint32_t seed, bool replace, std::ostream& log);
 
 }  // namespace vek::data

@@ -94,8 +94,8 @@ std::string text(const T& v) {
 
 // The block that filled the table a "plus table" block adds, in its stage.
 const FileBlock* baseBlock(const std::vector<FileBlock>& blocks, const FileBlock& b) {
-    const void* base =
-        b.block->kind == COPY_PLUS_TABLE ? static_cast<const void*>(b.block->plainBase.data()) : b.block->stageBase.data();
+    const void* base = b.block->kind == COPY_PLUS_TABLE ? static_cast<const void*>(b.block->plainBase.data())
+                                                        : b.block->stageBase.data();
     for (const FileBlock& o : blocks)
         if (o.stage == b.stage && (o.block->plain.data() == base || o.block->table.first.data() == base)) return &o;
     return nullptr;
@@ -120,7 +120,8 @@ std::string firstWrongEntry(const std::vector<FileBlock>& blocks, const FileBloc
             if (!(t[k] == expectedAt(k))) return wrong(k, t[k], expectedAt(k));
         return "";
     };
-    const FileBlock* base = e.kind == COPY_PLUS_TABLE || e.kind == ONE_STAGE_PLUS_TABLE ? baseBlock(blocks, b) : nullptr;
+    const FileBlock* base =
+        e.kind == COPY_PLUS_TABLE || e.kind == ONE_STAGE_PLUS_TABLE ? baseBlock(blocks, b) : nullptr;
     switch (e.kind) {
         case PIECE_VALUES:
             for (int k = 0; k < 16; ++k) {
@@ -171,7 +172,9 @@ std::string firstWrongEntry(const std::vector<FileBlock>& blocks, const FileBloc
         case ANTISYMMETRIC:
             return entriesWrong([&](std::size_t k) {
                 const std::size_t i = k / 128, j = k % 128;
-                return i > j ? codedStages(b.first, D, k) : i < j ? -codedStages(b.first, D, 128 * j + i) : StageValues{};
+                return i > j   ? codedStages(b.first, D, k)
+                       : i < j ? -codedStages(b.first, D, 128 * j + i)
+                               : StageValues{};
             });
         case SYMMETRIC:
             return entriesWrong([&](std::size_t k) {
@@ -193,17 +196,17 @@ std::span<std::byte> bytesOf(T& table) {
 // Everything the block set-ups build (the neighbour-pair value tables are
 // built from the kept vector).
 std::vector<std::span<std::byte>> setUpTables() {
-    return {bytesOf(kingTwoPieceTable),          bytesOf(rookMobilityTable),          bytesOf(kingAreaEffectFileTable),
-            bytesOf(kingAreaEffectRankTable),    bytesOf(effectClassTable),           bytesOf(handKingRankOppTable),
-            bytesOf(handKingRankOwnTable),       bytesOf(handKingRankOppSteps),       bytesOf(handKingRankOwnSteps),
-            bytesOf(rookReachSquareTable),       bytesOf(rookReachRayTable),          bytesOf(bishopReachSquareTable),
-            bytesOf(bishopReachRayTable),        bytesOf(kingAreaEffectTable),        bytesOf(bishopFrontKingTable),
-            bytesOf(attackForceValues),          bytesOf(attackedPieceTable),         bytesOf(attackerPairTable),
-            bytesOf(kingReachTable),             bytesOf(kingMobilityTable),          bytesOf(kindPresenceTable),
-            bytesOf(attackPatternRankTable),     bytesOf(kingReachRookTable),         bytesOf(kingReachBishopTable),
-            bytesOf(kingReachBothTable),         bytesOf(handCombinationTable),       bytesOf(handCombinationExposedTable),
-            bytesOf(rookPairRankTable),          bytesOf(dropForkTable),              bytesOf(knightForkTable),
-            bytesOf(neighbourPairFileValues),    bytesOf(neighbourPairRankValues)};
+    return {bytesOf(kingTwoPieceTable),       bytesOf(rookMobilityTable),      bytesOf(kingAreaEffectFileTable),
+            bytesOf(kingAreaEffectRankTable), bytesOf(effectClassTable),       bytesOf(handKingRankOppTable),
+            bytesOf(handKingRankOwnTable),    bytesOf(handKingRankOppSteps),   bytesOf(handKingRankOwnSteps),
+            bytesOf(rookReachSquareTable),    bytesOf(rookReachRayTable),      bytesOf(bishopReachSquareTable),
+            bytesOf(bishopReachRayTable),     bytesOf(kingAreaEffectTable),    bytesOf(bishopFrontKingTable),
+            bytesOf(attackForceValues),       bytesOf(attackedPieceTable),     bytesOf(attackerPairTable),
+            bytesOf(kingReachTable),          bytesOf(kingMobilityTable),      bytesOf(kindPresenceTable),
+            bytesOf(attackPatternRankTable),  bytesOf(kingReachRookTable),     bytesOf(kingReachBishopTable),
+            bytesOf(kingReachBothTable),      bytesOf(handCombinationTable),   bytesOf(handCombinationExposedTable),
+            bytesOf(rookPairRankTable),       bytesOf(dropForkTable),          bytesOf(knightForkTable),
+            bytesOf(neighbourPairFileValues), bytesOf(neighbourPairRankValues)};
 }
 
 bool allZero(std::span<const std::byte> bytes) {
@@ -215,7 +218,8 @@ std::string firstTouchedTable() {
     for (const FileBlock& b : fileBlocks()) {
         const EvalBlock& e = *b.block;
         for (std::size_t k = 0; k < e.table.size(); ++k)
-            if (!(e.table[k] == StageValues{})) return "block " + std::to_string(b.number) + " entry " + std::to_string(k);
+            if (!(e.table[k] == StageValues{}))
+                return "block " + std::to_string(b.number) + " entry " + std::to_string(k);
         for (std::size_t k = 0; k < e.plain.size(); ++k)
             if (e.plain[k] != (e.kind == PIECE_VALUES && k == KING ? 12800 : 0))
                 return "block " + std::to_string(b.number) + " entry " + std::to_string(k);
@@ -229,7 +233,8 @@ std::string firstTouchedTable() {
         if (!allZero(tables[i])) return "set-up table " + std::to_string(i);
     // The tables built after the last block, through every feature.
     OpenMidEndingEval e;
-    buildEvaluation(e, fixtures::position("sfen l6nl/5+P1gk/2np1S3/p1p4Pp/3P2Sp1/1PPb2P1P/P5GS1/R8/LN4bKL w RGgsn5p 1"));
+    buildEvaluation(e,
+                    fixtures::position("sfen l6nl/5+P1gk/2np1S3/p1p4Pp/3P2Sp1/1PPb2P1P/P5GS1/R8/LN4bKL w RGgsn5p 1"));
     for (int k = 0; k < FEATURE_ENTRY_COUNT; ++k)
         if (!(e[FeatureEntry(k)] == StageValues{})) return "feature entry " + std::to_string(k);
     if (e.kingAttackValue || e.neighbourPairValue || e.kingTwoPieceValues[0] || e.kingTwoPieceValues[1])
@@ -317,7 +322,8 @@ TEST_F(EvalFile, BrokenFilesAreRefusedAndLeaveEveryTableAsItWas) {
     const std::string path = (dir.path() / "eval.bin").string();
     const std::string full = std::to_string(EVAL_FILE_BYTES);
     const std::string shortCount = "Failed to load OpenMidEndingEval data  ";
-    const std::string tooLong = "Failed to load OpenMidEndingEval data: " + path + " is longer than " + full + " bytes\n";
+    const std::string tooLong =
+        "Failed to load OpenMidEndingEval data: " + path + " is longer than " + full + " bytes\n";
     struct Case {
         const char* name;
         int64_t bytes;  // -1: no file
