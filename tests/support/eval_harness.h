@@ -12,8 +12,10 @@
 
 namespace evaltest {
 
-// Writes seeded pseudo-random weights (zero weights hide every fault) into
-// every evaluation table; set up the scale of the blend as well.
+// Clears the tables and writes seeded pseudo-random weights (zero weights
+// hide every fault) into every one: the progress tables and the scale of the
+// blend directly, the rest by loading the seeded random eval.bin, so that its
+// loader's kinds and set-ups, in their order, build them.
 void seedEvaluationWeights(uint32_t seed);
 
 // Seeds the weights for its lifetime, then restores the zeros of start-up.
