@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 #include <sstream>
+#include <utility>
 
 #include "board/move_text.h"
 #include "board/position_text.h"
@@ -135,10 +136,9 @@ CommandResult handleUsiCommand(const std::string& line) {
     std::istringstream words(line);
     std::string command;
     words >> command;
-    const auto goOnUnless = [](bool quit) { return quit ? CommandResult::QUIT : CommandResult::READ_NEXT; };
     try {
         if (command == "quit") return CommandResult::QUIT;
-        if (command == "go") return goOnUnless(!goCommand(words));
+        if (command == "go") return goCommand(words) ? CommandResult::READ_NEXT : CommandResult::QUIT;
         if (command == "eval") {
             evalCommand();
         } else if (command == "usinewgame") {
