@@ -26,7 +26,8 @@ struct BenchRun {
     int status;
 
     long count(const std::string& prefix) const {
-        return std::count_if(output.begin(), output.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+        return std::count_if(output.begin(), output.end(),
+                             [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
     }
     bool says(const std::string& text) const { return errors.find(text) != std::string::npos; }
     // The figure after a label of the totals, -1 without it.
@@ -100,7 +101,8 @@ TEST(Benchmark, LimitKinds) {
     EXPECT_TRUE(perft.says("\nBench position: 1/1\n\nPerft 3 nodes counted: 25440\n")) << perft.errors;
     EXPECT_EQ(perft.total("Nodes searched  : "), 25440);
     EXPECT_TRUE(bench({"16", "1", "x", file, "perft"}).says("\nPerft 0 nodes counted: 30\n"));
-    const BenchRun capped = bench({"16", "1", "99999999999", writeFile(dir, "kings.txt", "4k4/9/9/9/9/9/9/9/4K4 b - 1").string(), "perft"});
+    const fs::path kings = writeFile(dir, "kings.txt", "4k4/9/9/9/9/9/9/9/4K4 b - 1");
+    const BenchRun capped = bench({"16", "1", "99999999999", kings.string(), "perft"});
     EXPECT_TRUE(capped.says("perft counts at most 6 plies\n")) << capped.errors;
     EXPECT_TRUE(capped.says("\nPerft 6 nodes counted: ")) << capped.errors;
 
@@ -126,7 +128,8 @@ TEST(Benchmark, PositionFiles) {
         EXPECT_EQ(empty.total("Nodes/second    : "), 0);
     }
 
-    const std::string lines = std::string("garbage\n") + START + "\r\n9/9/9 b - 1\n4k4/9/9/9/9/9/9/9/4K4 b - 1 moves 5i5h\n";
+    const std::string lines =
+        std::string("garbage\n") + START + "\r\n9/9/9 b - 1\n4k4/9/9/9/9/9/9/9/4K4 b - 1 moves 5i5h\n";
     const BenchRun mixed = bench({"16", "1", "2", writeFile(dir, "mixed.txt", lines).string()});
     EXPECT_EQ(mixed.status, 0);
     EXPECT_EQ(mixed.count("bestmove "), 2);

@@ -88,7 +88,7 @@ TEST(DataCommands, IsReadyWithAFileMissingOrBroken) {
         {"eval.bin", nullptr, "file ./data/eval.bin\n"},
         {"eval.bin", "short", "Failed to load OpenMidEndingEval data"},
         {"book.txt", nullptr, "Failed opening book file: ./data/book.txt\n"},
-        {"book.txt", "a line without its separator\n", "format error in the book file : a line without its separator\n"},
+        {"book.txt", "no separator\n", "format error in the book file : no separator\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + (c.text ? " broken" : " missing"));
@@ -193,7 +193,8 @@ TEST(DataCommands, InputDuringPerft) {
     session.writeLine("echo after");
     const Lines lines = session.readUntil("after", 60s);
     std::vector<std::string> counts;
-    std::copy_if(lines.begin(), lines.end(), std::back_inserter(counts), [](const std::string& l) { return startsWith(l, "Nodes "); });
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(counts),
+                 [](const std::string& l) { return startsWith(l, "Nodes "); });
     EXPECT_EQ(counts, (Lines{"Nodes 718565", "Nodes 30"}));
 
     session.writeLine("perft 6");  // some seconds even in a fast build
