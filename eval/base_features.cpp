@@ -45,9 +45,7 @@ StageValues pieceRankValue(const BoardState& state) {
 
 template <Side M>
 StageValues updatePieceRankValue(const BoardState&, Move move, StageValues old) {
-    if (!move.isDrop()) old -= pieceRankTerm(M, move.ptype(), move.from());
-    if (move.isCapture()) old -= pieceRankTerm(opponent(M), move.capturedPtype(), move.to());
-    return old + pieceRankTerm(M, move.kindAfterMove(), move.to());
+    return old + movedPieceChange<M>(move, pieceRankTerm);
 }
 
 int32_t countHandNonPawns(const BoardState& state, Side side) {

@@ -5,6 +5,7 @@
 
 #include "eval/drop_forks.h"
 #include "eval/edge_formation.h"
+#include "eval/eval_file.h"
 #include "eval/hand_mobility.h"
 #include "eval/king_area.h"
 #include "eval/king_area_patterns.h"
@@ -30,6 +31,8 @@ StageValues attackForceValues[2601];
 StageValues attackForceWeights[289];
 StageValues defenceForceValues[KING_FORCE_TABLE_SIZE];
 int32_t kingAttackTable[KING_FORCE_TABLE_SIZE];
+StageValues defenceForceBase[KING_FORCE_BASE_SIZE];
+int32_t kingAttackBase[KING_FORCE_BASE_SIZE];
 
 namespace {
 template <typename T, std::size_t N>
@@ -48,6 +51,8 @@ void clearEvaluationTables() {
     clear(attackForceWeights);
     clear(defenceForceValues);
     clear(kingAttackTable);
+    clear(defenceForceBase);
+    clear(kingAttackBase);
     clearProgressTables();
     clear(threatPairValues);
     clear(zoneControlFirstValues);
@@ -141,6 +146,7 @@ void clearEvaluationTables() {
     clear(safePatternTable);
     clear(safePatternFileTable);
     clear(safePatternRankTable);
+    forgetEvalDataLoaded();
 }
 
 }  // namespace vek

@@ -9,7 +9,8 @@
 
 namespace vek {
 
-inline constexpr int KING_FORCE_TABLE_SIZE = 128 * 17 * 9;
+inline constexpr int KING_FORCE_BASE_SIZE = 128 * 17;
+inline constexpr int KING_FORCE_TABLE_SIZE = KING_FORCE_BASE_SIZE * 9;
 
 // By piece number: FIRST_PIECE_NUMBER[kind] + i is the value of holding an
 // (i+1)-th piece of that kind (material included).
@@ -28,8 +29,13 @@ extern StageValues attackForceWeights[289];
 // c + 128 * (n + 17 * far-side rank of the king).
 extern StageValues defenceForceValues[KING_FORCE_TABLE_SIZE];
 extern int32_t kingAttackTable[KING_FORCE_TABLE_SIZE];
+// c + 128 * n: the rank-independent part that eval.bin adds into every king
+// rank of the two tables above; read only while loading.
+extern StageValues defenceForceBase[KING_FORCE_BASE_SIZE];
+extern int32_t kingAttackBase[KING_FORCE_BASE_SIZE];
 
-// Clears every evaluation table; part of the static initialisation.
+// Clears every evaluation table and forgets that eval.bin and progress.txt
+// were loaded; part of the static initialisation.
 void clearEvaluationTables();
 
 }  // namespace vek

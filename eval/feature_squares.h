@@ -1,6 +1,7 @@
 // Square measures, and the sign of a side's term, that many evaluation features share.
 #pragma once
 
+#include "board/move.h"
 #include "board/types.h"
 #include "eval/stage_values.h"
 
@@ -20,5 +21,16 @@ constexpr int edgeDistanceClass(int file) { return foldedFile(file) - 1; }
 
 // A term of the side's piece in BLACK's view.
 constexpr StageValues signedFor(Side side, const StageValues& v) { return side == BLACK ? v : -v; }
+
+// How a move by M changes a sum of one term per piece on the board, the term
+// (owner, ptype, square) carrying its owner's sign: the mover leaves its
+// origin unless dropped and arrives in its new form; a captured piece leaves.
+template <Side M, typename Term>
+StageValues movedPieceChange(Move move, Term&& term) {
+    StageValues change = term(M, move.kindAfterMove(), move.to());
+    if (!move.isDrop()) change -= term(M, move.ptype(), move.from());
+    if (move.isCapture()) change -= term(opponent(M), move.capturedPtype(), move.to());
+    return change;
+}
 
 }  // namespace vek

@@ -4,7 +4,10 @@
 #include <cassert>
 #include <climits>
 #include <cstdlib>
+#include <iostream>
 
+#include "board/position_text.h"
+#include "board/printers.h"
 #include "board/tables.h"
 #include "eval/feature_squares.h"
 
@@ -81,24 +84,134 @@ StageValuesPair knightForkSquares(const BoardState& st, bool forkerHasKnightInHa
     return result;
 }
 
-StageValuesPair knightForkValue(const BoardState& st, SquareSet sets[2]) {
+namespace {
+
+// Both sets, forks against BLACK first: each one whose forking side has
+// knight access is filled and valued by forks<F>(forker's knight in hand,
+// set), the other marked not computed.
+template <typename Forks>
+StageValuesPair forksOfBothSides(const BoardState& st, SquareSet sets[2], Forks&& forks) {
     StageValuesPair result{};
     if (knightAccess<WHITE>(st))
-        result += knightForkSquares<BLACK>(st, handCountOf<WHITE>(st, KNIGHT) != 0, sets[1]);
+        result += forks.template operator()<BLACK>(handCountOf<WHITE>(st, KNIGHT) != 0, sets[1]);
     else
         sets[1] = NOT_COMPUTED_SQUARE_SET;
     if (knightAccess<BLACK>(st))
-        result += knightForkSquares<WHITE>(st, handCountOf<BLACK>(st, KNIGHT) != 0, sets[0]);
+        result += forks.template operator()<WHITE>(handCountOf<BLACK>(st, KNIGHT) != 0, sets[0]);
     else
         sets[0] = NOT_COMPUTED_SQUARE_SET;
     return result;
 }
 
-// Rebuilt after every move; the sets are kept in the object so that a move can
-// adjust them square by square instead.
+// The partner squares of a fork square s against F: P1 = s + FIRST, P2 = s +
+// SECOND, on one rank two files apart, the rank an opponent knight on s
+// attacks.
+template <Side F>
+constexpr int FIRST_PARTNER = F == BLACK ? -14 : 14;
+template <Side F>
+constexpr int SECOND_PARTNER = F == BLACK ? 18 : -18;
+
+template <Side F>
+bool holdsForkPieceOf(Piece w) {
+    return holdsPieceOf<F>(w) && (pieceBit(w.number()) & FORK_PIECES);
+}
+
+// A piece of F on q (on a rank that has fork squares) is a partner of these two.
+template <Side F>
+SquareSet forkSquaresOfPartner(int q) {
+    return SINGLE_SQUARE_SET[q - FIRST_PARTNER<F>] | SINGLE_SQUARE_SET[q - SECOND_PARTNER<F>];
+}
+
+template <Side F>
+bool onForkPartnerRank(int q) {
+    return F == BLACK ? rankOf(q) >= 3 : rankOf(q) <= 7;
+}
+
+// A fork square lies midway between its partners, two ranks towards F's
+// far side, where an opponent knight jumps to reach both.
+template <Side F>
+constexpr int KNIGHT_RANK_STEP = F == BLACK ? -2 : 2;
+
+// The fork squares that F's fork piece now on q makes with the pieces two
+// files away on its rank.
+template <Side F>
+SquareSet forkSquaresMadeBy(const BoardState& st, int q) {
+    SquareSet made{};
+    auto pairWith = [&](int other) {
+        if (holdsForkPieceOf<F>(st.board[other])) made |= SINGLE_SQUARE_SET[(q + other) / 2 + KNIGHT_RANK_STEP<F>];
+    };
+    if (fileOf(q) <= 7) pairWith(q + 32);
+    if (fileOf(q) >= 3) pairWith(q - 32);
+    return made;
+}
+
+constexpr bool isComputed(SquareSet set) { return set.high != NOT_COMPUTED_SQUARE_SET.high; }
+
+void writeCell(std::ostream& os, Piece w) {
+    if (w.isPiece())
+        os << w;
+    else if (w == PIECE_EMPTY)
+        os << "PIECE_EMPTY";
+    else if (w == PIECE_EDGE)
+        os << "PIECE_Ptype::EDGE";
+    else
+        os << "unkown piece?!";
+}
+
+// A kept set after a move by M: F's fork pieces changed only where M moved
+// its own piece or took one of F's.
+template <Side F, Side M>
+void keepForkSquares(const BoardState& st, Move move, SquareSet& set) {
+    const int to = move.to();
+    if constexpr (F == M) {
+        if (!move.isDrop() && onForkPartnerRank<F>(move.from())) set &= ~forkSquaresOfPartner<F>(move.from());
+        if (onForkPartnerRank<F>(to) && holdsForkPieceOf<F>(st.board[to])) set |= forkSquaresMadeBy<F>(st, to);
+    } else {
+        if (move.isCapture() && onForkPartnerRank<F>(to)) set &= ~forkSquaresOfPartner<F>(to);
+    }
+}
+
+// The set against F after a move by M: rebuilt when it was not computed,
+// else kept square by square; and its value.
+template <Side F, Side M>
+StageValuesPair forkSquaresAfterMove(const BoardState& st, Move move, bool forkerHasKnightInHand, SquareSet& set) {
+    if (!isComputed(set)) return knightForkSquares<F>(st, forkerHasKnightInHand, set);
+    keepForkSquares<F, M>(st, move, set);
+    return sumKnightForks<F>(st, forkerHasKnightInHand, set);
+}
+
+}  // namespace
+
+template <Side F>
+StageValuesPair sumKnightForks(const BoardState& st, bool forkerHasKnightInHand, SquareSet set) {
+    StageValuesPair result{};
+    const int h = forkerHasKnightInHand ? 0 : 1;
+    set.forEachSquare([&](int s) {
+        if (!st.board[s].isEmpty() || st.countOf(F, s) != 0) return;
+        const Piece p1 = st.board[s + FIRST_PARTNER<F>], p2 = st.board[s + SECOND_PARTNER<F>];
+        if (!holdsPieceOf<F>(p1) || !holdsPieceOf<F>(p2)) {
+            std::cerr << static_cast<const SimpleState&>(st) << (F == BLACK ? "+" : "-") << ' ';
+            writeCell(std::cerr, p1);
+            std::cerr << ' ';
+            writeCell(std::cerr, p2);
+            std::cerr << std::endl;
+        }
+        addForkPair<F>(result, knightForkTable[256 * h + 16 * p1.ptype() + p2.ptype()]);
+    });
+    return result;
+}
+
+StageValuesPair knightForkValue(const BoardState& st, SquareSet sets[2]) {
+    return forksOfBothSides(st, sets, [&]<Side F>(bool forkerHasKnightInHand, SquareSet& set) {
+        return knightForkSquares<F>(st, forkerHasKnightInHand, set);
+    });
+}
+
 template <Side M>
-StageValuesPair updateKnightForkValue(const BoardState& st, Move, SquareSet sets[2]) {
-    return knightForkValue(st, sets);
+StageValuesPair updateKnightForkValue(const BoardState& st, Move move, SquareSet sets[2]) {
+    return forksOfBothSides(st, sets, [&]<Side F>(bool forkerHasKnightInHand, SquareSet& set) {
+        return forkSquaresAfterMove<F, M>(st, move, forkerHasKnightInHand, set);
+    });
 }
 
 // ---- Knight checks ----
@@ -340,6 +453,7 @@ int32_t advancedKingValue(const BoardState& st) {
     template bool knightAccess<S>(const BoardState&);                                                 \
     template StageValuesPair knightForkSquares<S>(const BoardState&, bool, SquareSet&);               \
     template StageValuesPair updateKnightForkValue<S>(const BoardState&, Move, SquareSet[2]);         \
+    template StageValuesPair sumKnightForks<S>(const BoardState&, bool, SquareSet);                   \
     template bool knightCheckSquareOpen<S>(const BoardState&);                                        \
     template int kingExposedFlag<S>(const BoardState&);                                               \
     template StageValues exposedPieceValue<S>(const BoardState&);                                     \

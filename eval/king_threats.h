@@ -61,6 +61,11 @@ StageValuesPair knightForkSquares(const BoardState& state, bool forkerHasKnightI
 // Both sides' fork squares ([0] against WHITE, [1] against BLACK; a set is not
 // computed while the forking side has no knight access) and their value.
 StageValuesPair knightForkValue(const BoardState& state, SquareSet sets[2]);
+// The value of a computed set of fork squares against F: each that is empty
+// and undefended, by its two partners' kinds. A partner that is not F's
+// piece is reported on the error stream, and its cell's kind used.
+template <Side F>
+StageValuesPair sumKnightForks(const BoardState& state, bool forkerHasKnightInHand, SquareSet set);
 // After a move by M, bringing the two sets up to date.
 template <Side M>
 StageValuesPair updateKnightForkValue(const BoardState& state, Move move, SquareSet sets[2]);

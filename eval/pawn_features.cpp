@@ -47,13 +47,83 @@ constexpr int ownerViewPtypeO(Piece w, Side side) {
     return t < 0 ? t + 16 : t - 16;
 }
 
+// The terms of one unpromoted pawn of `side` on square s of the cells, unsigned.
+StageValues pawnBlockedTerm(const SimpleState& st, Side side, int s) {
+    return holdsPieceOf(st.board[frontOf(side, s)], side) ? pawnBlockedTable[farSideRank(side, s)] : StageValues{};
+}
+
+StageValues pawnFrontTerm(const SimpleState& st, Side side, int s) {
+    const int f1 = frontOf(side, s), f2 = frontOf(side, f1);
+    const int i = 32 * (ownerViewPtypeO(st.board[f1], side) + 16) + ownerViewPtypeO(st.board[f2], side) + 16;
+    return pawnFrontTable[i] + pawnFrontRankTable[1024 * farSideRank(side, s) + i];
+}
+
+StageValues pieceFileTerm(Side owner, int ptype, int square) {
+    return signedFor(owner, pieceFileTable[5 * ptype + edgeDistanceClass(fileOf(square))]);
+}
+
+constexpr int pawnClass(Side side, int pawnSquare) { return pawnSquare == 0 ? 0 : 1 + farSideRank(side, pawnSquare); }
+
+// By the class of the side's pawn on the piece's file.
+StageValues ownPawnFileTerm(Side side, int ptype, int square, int pawnClass) {
+    return ownPawnFileTable[10 * (9 * ptype + farSideRank(side, square)) + pawnClass];
+}
+
+int pawnClassOnFile(const BoardState& st, Side side, int file) {
+    return pawnClass(side, st.pawnSquare[sideIndex(side)][file]);
+}
+
+// The pieces whose pawn term may read a cell the move changed: the mover, the
+// captured piece, and the pawns with the origin or destination among the
+// `reach` cells in front of them. Which of them were and are unpromoted pawns
+// on the board, pawnTermsChange sorts out.
+PieceSet pawnsSeeingTheMove(const BoardState& st, const BoardState& prev, Move move, int reach) {
+    PieceSet pawns = pieceBit(st.board[move.to()].number());
+    if (move.isCapture()) pawns |= pieceBit(prev.board[move.to()].number());
+    auto behind = [&](int q) {
+        for (const Side side : PLAYERS) {
+            const int p = st.pawnSquare[sideIndex(side)][fileOf(q)];
+            const int ahead = side == BLACK ? p - q : q - p;
+            if (p != 0 && ahead >= 1 && ahead <= reach) pawns |= pieceBit(st.board[p].number());
+        }
+    };
+    if (!move.isDrop()) behind(move.from());
+    behind(move.to());
+    return pawns;
+}
+
+// Each pawn's old term on the cells before the move out, its new term in.
+template <typename Term>
+StageValues pawnTermsChange(const BoardState& st, const BoardState& prev, PieceSet pawns, Term&& term) {
+    auto isBoardPawn = [](Piece p) { return p.isOnBoardPiece() && p.ptype() == PAWN; };
+    StageValues change{};
+    forEachPiece(pawns, [&](int n) {
+        const Piece before = prev.pieces[n], after = st.pieces[n];
+        if (isBoardPawn(before)) change -= signedFor(before.owner(), term(prev, before.owner(), before.square()));
+        if (isBoardPawn(after)) change += signedFor(after.owner(), term(st, after.owner(), after.square()));
+    });
+    return change;
+}
+
+// Every piece of the side on the file but its unpromoted pawn and the
+// excluded one moves from one pawn class to another.
+StageValues pawnClassChange(const BoardState& st, Side side, int file, int oldClass, int newClass, int excluded) {
+    StageValues change{};
+    if (oldClass == newClass) return change;
+    for (int rank = 1; rank <= 9; ++rank) {
+        const int s = makeSquare(file, rank);
+        const Piece p = st.board[s];
+        if (!holdsPieceOf(p, side) || p.ptype() == PAWN || p.number() == excluded) continue;
+        change += ownPawnFileTerm(side, p.ptype(), s, newClass) - ownPawnFileTerm(side, p.ptype(), s, oldClass);
+    }
+    return signedFor(side, change);
+}
+
 }  // namespace
 
 StageValues pawnBlockedValue(const BoardState& st) {
-    return sumOverPieces(st, PAWNS & ~st.promoted, [&](Side side, Piece p) {
-        const int s = p.square();
-        return holdsPieceOf(st.board[frontOf(side, s)], side) ? pawnBlockedTable[farSideRank(side, s)] : StageValues{};
-    });
+    return sumOverPieces(st, PAWNS & ~st.promoted,
+                         [&](Side side, Piece p) { return pawnBlockedTerm(st, side, p.square()); });
 }
 
 StageValues knightBlockedValue(const BoardState& st) {
@@ -68,17 +138,17 @@ StageValues knightBlockedValue(const BoardState& st) {
 }
 
 StageValues pieceFileValue(const BoardState& st) {
-    return sumOverPieces(st, ALL_PIECES_MASK, [](Side, Piece p) {
-        return pieceFileTable[5 * p.ptype() + edgeDistanceClass(fileOf(p.square()))];
+    StageValues v{};
+    forEachPiece(st.onBoard[0] | st.onBoard[1], [&](int n) {
+        const Piece p = st.pieces[n];
+        v += pieceFileTerm(p.owner(), p.ptype(), p.square());
     });
+    return v;
 }
 
 StageValues pawnFrontValue(const BoardState& st) {
-    return sumOverPieces(st, PAWNS & ~st.promoted, [&](Side side, Piece p) {
-        const int s = p.square(), f1 = frontOf(side, s), f2 = frontOf(side, f1);
-        const int i = 32 * (ownerViewPtypeO(st.board[f1], side) + 16) + ownerViewPtypeO(st.board[f2], side) + 16;
-        return pawnFrontTable[i] + pawnFrontRankTable[1024 * farSideRank(side, s) + i];
-    });
+    return sumOverPieces(st, PAWNS & ~st.promoted,
+                         [&](Side side, Piece p) { return pawnFrontTerm(st, side, p.square()); });
 }
 
 StageValues knightPawnThreatValue(const BoardState& st) {
@@ -102,33 +172,52 @@ StageValues knightPawnThreatValue(const BoardState& st) {
 StageValues ownPawnFileValue(const BoardState& st) {
     return sumOverPieces(st, ALL_PIECES_MASK & ~(PAWNS & ~st.promoted), [&](Side side, Piece p) {
         const int s = p.square();
-        const int pawn = st.pawnSquare[sideIndex(side)][fileOf(s)];
-        const int pawnClass = pawn == 0 ? 0 : 1 + farSideRank(side, pawn);
-        return ownPawnFileTable[10 * (9 * p.ptype() + farSideRank(side, s)) + pawnClass];
+        return ownPawnFileTerm(side, p.ptype(), s, pawnClassOnFile(st, side, fileOf(s)));
     });
 }
 
-// After a move these are taken afresh from the new state; a move changes the
-// terms of only a few pieces, which an incremental form can adjust instead.
+// The updates change only the terms a move can reach: those of the moved and
+// captured pieces and of the pawns in front of or behind the two squares.
 
 template <Side M>
-StageValues updatePawnBlockedValue(const BoardState& st, Move, StageValues) {
-    return pawnBlockedValue(st);
+StageValues updatePawnBlockedValue(const BoardState& st, Move move, StageValues old) {
+    const BoardState& prev = *st.previousState;
+    return old + pawnTermsChange(st, prev, pawnsSeeingTheMove(st, prev, move, 1), pawnBlockedTerm);
 }
 
 template <Side M>
-StageValues updatePieceFileValue(const BoardState& st, Move, StageValues) {
-    return pieceFileValue(st);
+StageValues updatePieceFileValue(const BoardState&, Move move, StageValues old) {
+    return old + movedPieceChange<M>(move, pieceFileTerm);
 }
 
 template <Side M>
-StageValues updatePawnFrontValue(const BoardState& st, Move, StageValues) {
-    return pawnFrontValue(st);
+StageValues updatePawnFrontValue(const BoardState& st, Move move, StageValues old) {
+    const BoardState& prev = *st.previousState;
+    return old + pawnTermsChange(st, prev, pawnsSeeingTheMove(st, prev, move, 2), pawnFrontTerm);
 }
 
 template <Side M>
-StageValues updateOwnPawnFileValue(const BoardState& st, Move, StageValues) {
-    return ownPawnFileValue(st);
+StageValues updateOwnPawnFileValue(const BoardState& st, Move move, StageValues v) {
+    constexpr Side O = opponent(M);
+    const int to = move.to(), file = fileOf(to);
+    if (move.ptype() == PAWN) {
+        // The pawn's file changes class: from its old square's (none for a
+        // drop) to its new one's (none once it promotes). A promoted pawn is
+        // a piece of its own, scored once, on its new square, with class 0.
+        const int before = move.isDrop() ? 0 : pawnClass(M, move.from());
+        v += pawnClassChange(st, M, file, before, pawnClassOnFile(st, M, file), st.board[to].number());
+        if (move.isPromotion()) v += signedFor(M, ownPawnFileTerm(M, PPAWN, to, 0));
+    } else {
+        // M's pawns stand where they stood: its pawn classes are unchanged.
+        auto term = [&](int ptype, int s) { return ownPawnFileTerm(M, ptype, s, pawnClassOnFile(st, M, fileOf(s))); };
+        if (!move.isDrop()) v -= signedFor(M, term(move.ptype(), move.from()));
+        v += signedFor(M, term(move.kindAfterMove(), to));
+    }
+    if (move.capturedPtype() == PAWN)
+        v += pawnClassChange(st, O, file, pawnClass(O, to), 0, -1);
+    else if (move.isCapture())
+        v -= signedFor(O, ownPawnFileTerm(O, move.capturedPtype(), to, pawnClassOnFile(st, O, file)));
+    return v;
 }
 
 #define VEK_INSTANTIATE(S)                                                              \

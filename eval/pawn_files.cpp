@@ -50,6 +50,34 @@ constexpr int fileShape(bool kingSidePawn, bool opponentPawn) {
     return kingSidePawn ? (opponentPawn ? 0 : 1) : (opponentPawn ? 2 : 3);
 }
 
+// A file's term by which sides have a pawn on it, against both kings.
+StageValues presenceTerm(const BoardState& st, int file, bool black, bool white) {
+    const int dB = std::abs(fileOf(st.kingSquare(BLACK)) - file);
+    const int dW = std::abs(fileOf(st.kingSquare(WHITE)) - file);
+    StageValues v =
+        pawnFileShapeTable[9 * fileShape(black, white) + dB] - pawnFileShapeTable[9 * fileShape(white, black) + dW];
+    if (black != white) v += signedFor(black ? BLACK : WHITE, oneSidedPawnFileTable[file - 1]);
+    return v;
+}
+
+// Side X's two pawnless-file terms of file t against both kings, from the
+// parts, unsigned: a, b by the file's distance from each king and that
+// king's rank, c, d by the file as seen from each king's half of the board.
+StageValues pawnlessTerms(const BoardState& st, Side x, int t) {
+    const Side o = opponent(x);
+    const int kx = st.kingSquare(x), ko = st.kingSquare(o);
+    auto fileIndex = [&](Side owner, int king) {
+        const int f = fileInFrame(owner, t) - 1;
+        return 5 * (ownFile(owner, king) <= 5 ? f : 8 - f) + edgeDistanceClass(fileOf(king));
+    };
+    const int a = 9 * std::abs(t - fileOf(ko)) + farSideRank(o, ko);
+    const int b = 9 * std::abs(t - fileOf(kx)) + farSideRank(x, kx);
+    const int c = fileIndex(o, ko), d = 45 + fileIndex(x, kx);
+    StageValues v = pawnlessFileTerm(a, b, c, d);
+    if (st.handCount[sideIndex(x)][PAWN - 8] != 0) v += pawnlessFileHandTerm(a, b, c, d);
+    return v;
+}
+
 }  // namespace
 
 void setUpPawnFileTables() {
@@ -104,20 +132,40 @@ StageValues pawnFileValue(const BoardState& st) {
                        pawnlessFileKingTerms(hp, 1, side, kings[sideIndex(side)], file);
         v += signedFor(side, own);
     }
-    for (int file = 1; file <= 9; ++file) {
-        const bool black = st.pawnSquare[0][file] != 0, white = st.pawnSquare[1][file] != 0;
-        const int dB = std::abs(fileOf(kings[0]) - file), dW = std::abs(fileOf(kings[1]) - file);
-        v += pawnFileShapeTable[9 * fileShape(black, white) + dB] - pawnFileShapeTable[9 * fileShape(white, black) + dW];
-        if (black != white) v += signedFor(black ? BLACK : WHITE, oneSidedPawnFileTable[file - 1]);
-    }
+    for (int file = 1; file <= 9; ++file)
+        v += presenceTerm(st, file, st.pawnSquare[0][file] != 0, st.pawnSquare[1][file] != 0);
     return v;
 }
 
-// Taken afresh from the new state; only pawn drops, promotions, pawn captures
-// and king moves change it, which an incremental form can follow instead.
+// Only pawn drops, promotions and pawn captures change the pawns on the files,
+// and all on the destination's file; a king move changes every term, and so
+// does a side's first pawn in hand or its last one dropped.
 template <Side M>
-StageValues updatePawnFileValue(const BoardState& st, Move, StageValues) {
-    return pawnFileValue(st);
+StageValues updatePawnFileValue(const BoardState& st, Move move, StageValues v) {
+    constexpr Side O = opponent(M);
+    const Ptype captured = move.capturedPtype();
+    const int handPawns = st.handCount[sideIndex(M)][PAWN - 8];
+    const bool pawnDrop = move.isDrop() && move.ptype() == PAWN;
+    if (move.kindAfterMove() == KING || (pawnDrop && handPawns == 0) ||
+        ((captured == PAWN || captured == PPAWN) && handPawns == 1))
+        return pawnFileValue(st);
+    const bool pawnPromotes = move.isPromotion() && move.ptype() == PAWN;
+    if (!pawnDrop && !pawnPromotes && captured != PAWN) return v;
+
+    const int t = fileOf(move.to());
+    const bool mover = st.pawnSquare[sideIndex(M)][t] != 0, other = st.pawnSquare[sideIndex(O)][t] != 0;
+    const bool moverBefore = pawnDrop ? false : pawnPromotes ? true : mover;
+    const bool otherBefore = captured == PAWN || other;
+    // A side's pawnless terms of t come in when it loses its pawn there and go
+    // when it gains one.
+    auto pawnless = [&](Side x, bool now, bool before) {
+        if (now == before) return StageValues{};
+        const StageValues terms = signedFor(x, pawnlessTerms(st, x, t));
+        return now ? -terms : terms;
+    };
+    v += pawnless(M, mover, moverBefore) + pawnless(O, other, otherBefore);
+    auto presence = [&](bool m, bool o) { return M == BLACK ? presenceTerm(st, t, m, o) : presenceTerm(st, t, o, m); };
+    return v + presence(mover, other) - presence(moverBefore, otherBefore);
 }
 
 StageValues pawnlessFileTerm(int a, int b, int c, int d) {

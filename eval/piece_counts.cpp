@@ -98,22 +98,57 @@ void countPieces(const BoardState& state, int32_t pieceCounts[32], int32_t board
     }
 }
 
+namespace {
+
+// Where a king reads the count tables: its folded file class and its far-side rank.
+struct KingColumns {
+    int e, rk;
+};
+template <Side K>
+KingColumns kingColumns(const BoardState& st) {
+    const int king = st.kingSquare(K);
+    return {foldedFile(fileOf(king)) - 1, farSideRank(K, king)};
+}
+
+// A slot's two entries, by file class and by rank, in the total-count or the
+// board-count blocks.
+StageValues slotTerms(const StageValues* table, int slot, KingColumns k, bool board) {
+    return table[(board ? 400 : 0) + 5 * slot + k.e] + table[(board ? 1520 : 800) + 9 * slot + k.rk];
+}
+
+// The step of one count change against K's king: the n-th piece of a kind of
+// `owner` arriving (added) or leaving (subtracted).
+template <Side K>
+StageValues countStep(KingColumns k, Side owner, int ptype, int n, bool board) {
+    const StageValues v = slotTerms(owner == K ? ownCountStepTable : oppCountStepTable, countSlot(ptype, n), k, board);
+    return signedFor(K, owner == K ? v : -v);
+}
+
+// Judged on BLACK's counts: a side owning all four golds or majors, or none.
+// In a game with a piece missing the two are not each other's mirror.
+StageValues goldsAndMajorsTerm(const int32_t pieceCounts[32]) {
+    auto allOrNone = [](int count, const StageValues& value) {
+        return count == 0 ? -value : count == 4 ? value : StageValues{};
+    };
+    const int majors = pieceCounts[BISHOP] + pieceCounts[PBISHOP] + pieceCounts[ROOK] + pieceCounts[PROOK];
+    return allOrNone(pieceCounts[GOLD], allGoldsValue) + allOrNone(majors, allMajorsValue);
+}
+
+const StageValues& kingRanksTerm(int blackKing, int whiteKing) {
+    return kingRanksTable[9 * (rankOf(whiteKing) - 1) + rankOf(blackKing) - 1];
+}
+
+}  // namespace
+
 template <Side K>
 StageValues pieceCountKingValue(const BoardState& st, const int32_t pieceCounts[32], const int32_t boardPieceCounts[32]) {
-    const int king = st.kingSquare(K);
-    const int e = foldedFile(fileOf(king)) - 1, rk = farSideRank(K, king);
+    const KingColumns k = kingColumns<K>(st);
     // One side's counts, from its first slot in the count arrays.
     auto terms = [&](const StageValues* table, int first) {
         StageValues v{};
         for (int t = PPAWN; t <= ROOK; ++t) {
-            if (const int n = pieceCounts[first + t]) {
-                const int slot = countSlot(t, n);
-                v += table[5 * slot + e] + table[800 + 9 * slot + rk];
-            }
-            if (const int m = boardPieceCounts[first + t]) {
-                const int slot = countSlot(t, m);
-                v += table[400 + 5 * slot + e] + table[1520 + 9 * slot + rk];
-            }
+            if (const int n = pieceCounts[first + t]) v += slotTerms(table, countSlot(t, n), k, false);
+            if (const int m = boardPieceCounts[first + t]) v += slotTerms(table, countSlot(t, m), k, true);
         }
         return v;
     };
@@ -123,47 +158,56 @@ StageValues pieceCountKingValue(const BoardState& st, const int32_t pieceCounts[
 
 PieceCountValues pieceCountValue(const BoardState& st, const int32_t pieceCounts[32],
                                  const int32_t boardPieceCounts[32]) {
-    // Judged on BLACK's counts: a side owning all four golds or majors, or
-    // none. In a game with a piece missing the two are not each other's mirror.
-    auto allOrNone = [](int count, const StageValues& value) {
-        return count == 0 ? -value : count == 4 ? value : StageValues{};
-    };
-    const int majors = pieceCounts[BISHOP] + pieceCounts[PBISHOP] + pieceCounts[ROOK] + pieceCounts[PROOK];
-    const StageValues adjustments =
-        allOrNone(pieceCounts[GOLD], allGoldsValue) + allOrNone(majors, allMajorsValue) +
-        kingRanksTable[9 * (rankOf(st.kingSquare(WHITE)) - 1) + rankOf(st.kingSquare(BLACK)) - 1];
     return {pieceCountKingValue<BLACK>(st, pieceCounts, boardPieceCounts),
-            pieceCountKingValue<WHITE>(st, pieceCounts, boardPieceCounts), adjustments};
+            pieceCountKingValue<WHITE>(st, pieceCounts, boardPieceCounts),
+            goldsAndMajorsTerm(pieceCounts) + kingRanksTerm(st.kingSquare(BLACK), st.kingSquare(WHITE))};
 }
 
-// The counts follow the move; the values are taken afresh from them, where
-// the step tables would let each count change add one step instead.
+// Each count change adds or takes away one step per king; a moving king's own
+// view is taken afresh, as its file class and rank have changed.
 template <Side M>
 PieceCountValues updatePieceCounts(const BoardState& st, Move move, int32_t pieceCounts[32],
-                                   int32_t boardPieceCounts[32], uint32_t& pieceKindMask, PieceCountValues) {
+                                   int32_t boardPieceCounts[32], uint32_t& pieceKindMask, PieceCountValues v) {
     constexpr Side O = opponent(M);
+    const bool kingMoved = move.kindAfterMove() == KING;
+    const StageValues goldsAndMajorsBefore = goldsAndMajorsTerm(pieceCounts);
+    const KingColumns black = kingColumns<BLACK>(st), white = kingColumns<WHITE>(st);
+    auto change = [&](Side owner, int ptype, bool board, int by) {
+        int32_t& count = (board ? boardPieceCounts : pieceCounts)[pieceCountIndex(owner, ptype)];
+        const int n = by > 0 ? count + 1 : count;  // the slot of the piece arriving or leaving
+        count += by;
+        auto apply = [&](StageValues& value, const StageValues& step) { value += by > 0 ? step : -step; };
+        if (!kingMoved || M != BLACK) apply(v.blackKing, countStep<BLACK>(black, owner, ptype, n, board));
+        if (!kingMoved || M != WHITE) apply(v.whiteKing, countStep<WHITE>(white, owner, ptype, n, board));
+    };
     if (move.isCapture()) {
         const Ptype captured = move.capturedPtype();
-        const int lost = pieceCountIndex(O, captured);
-        --pieceCounts[lost];
-        --boardPieceCounts[lost];
-        if (pieceCounts[lost] == 0) pieceKindMask &= ~pieceKindBit(O, captured);
-        ++pieceCounts[pieceCountIndex(M, unpromote(captured))];
+        change(O, captured, false, -1);
+        change(O, captured, true, -1);
+        if (pieceCounts[pieceCountIndex(O, captured)] == 0) pieceKindMask &= ~pieceKindBit(O, captured);
+        change(M, unpromote(captured), false, +1);
         pieceKindMask |= pieceKindBit(M, unpromote(captured));
     }
     if (move.isDrop()) {
-        ++boardPieceCounts[pieceCountIndex(M, move.ptype())];
+        change(M, move.ptype(), true, +1);
     } else if (move.isPromotion()) {
-        const int before = pieceCountIndex(M, move.ptype());
-        const int after = pieceCountIndex(M, move.kindAfterMove());
-        --pieceCounts[before];
-        --boardPieceCounts[before];
-        if (pieceCounts[before] == 0) pieceKindMask &= ~pieceKindBit(M, move.ptype());
-        ++pieceCounts[after];
-        ++boardPieceCounts[after];
-        pieceKindMask |= pieceKindBit(M, move.kindAfterMove());
+        const Ptype before = move.ptype(), after = move.kindAfterMove();
+        change(M, before, false, -1);
+        change(M, before, true, -1);
+        if (pieceCounts[pieceCountIndex(M, before)] == 0) pieceKindMask &= ~pieceKindBit(M, before);
+        change(M, after, false, +1);
+        change(M, after, true, +1);
+        pieceKindMask |= pieceKindBit(M, after);
     }
-    return pieceCountValue(st, pieceCounts, boardPieceCounts);
+    // A king's capture changes the counts too, so this holds for every move.
+    v.adjustments += goldsAndMajorsTerm(pieceCounts) - goldsAndMajorsBefore;
+    if (kingMoved) {
+        (M == BLACK ? v.blackKing : v.whiteKing) = pieceCountKingValue<M>(st, pieceCounts, boardPieceCounts);
+        const int otherKing = st.kingSquare(O);
+        v.adjustments += kingRanksTerm(st.kingSquare(BLACK), st.kingSquare(WHITE)) -
+                         (M == BLACK ? kingRanksTerm(move.from(), otherKing) : kingRanksTerm(otherKing, move.from()));
+    }
+    return v;
 }
 
 StageValues kindPresenceValue(uint32_t v) {

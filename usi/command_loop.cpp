@@ -5,13 +5,15 @@
 #include <cstring>
 #include <iostream>
 #include <sstream>
+#include <utility>
 
 #include "board/move_text.h"
 #include "board/position_text.h"
 #include "board/rule_checks.h"
 #include "eval/evaluation.h"
-#include "search/transposition_table.h"
-#include "usi/engine_options.h"
+#include "search/pv_walks.h"
+#include "usi/data_commands.h"
+#include "usi/position_display.h"
 #include "usi/search_commands.h"
 
 namespace vek {
@@ -112,26 +114,45 @@ void setPositionFromSfen(SearchPosition& position, std::string_view text) {
     if (position.eval) buildEvaluation(*position.eval, position.ownState);
 }
 
-bool handleUsiCommand(const std::string& line) {
+std::deque<std::string>& heldCommandLines() {
+    static std::deque<std::string> lines;
+    return lines;
+}
+
+bool nextCommandLine(std::string& line) {
+    std::deque<std::string>& held = heldCommandLines();
+    if (!held.empty()) {
+        line = std::move(held.front());
+        held.pop_front();
+        return true;
+    }
+    if (!std::getline(std::cin, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // front ends on CRLF systems
+    return true;
+}
+
+CommandResult handleUsiCommand(const std::string& line) {
     SearchPosition& root = rootPosition();
     std::istringstream words(line);
     std::string command;
     words >> command;
     try {
-        if (command == "quit") return false;
-        if (command == "go") return goCommand(words);
-        if (command == "usinewgame") {
+        if (command == "quit") return CommandResult::QUIT;
+        if (command == "go") return goCommand(words) ? CommandResult::READ_NEXT : CommandResult::QUIT;
+        if (command == "eval") {
+            evalCommand();
+        } else if (command == "usinewgame") {
             setPositionFromSfen(root, startPositionSfen);
         } else if (command == "isready") {
-            // The weight files and the book are not read yet: the engine
-            // plays on the zero weights it starts with. The table is made
-            // now, so that the first search's clock does not pay for it.
-            transpositionTable.resize(optionNumber("Hash"));
-            std::cout << "readyok" << std::endl;
+            if (!isReadyCommand()) return CommandResult::SET_UP_FAILED;
         } else if (command == "position") {
             positionCommand(words);
         } else if (command == "setoption") {
             setOptionCommand(words);
+        } else if (command == "perft") {
+            perftCommand(words);
+        } else if (command == "d") {
+            displayPosition(root);
         } else if (command == "key") {
             std::cout << "key: " << std::hex << root.key() << std::dec << std::endl;
         } else if (command == "ignore_moves") {
@@ -143,6 +164,8 @@ bool handleUsiCommand(const std::string& line) {
             std::string word;
             if (!(words >> word)) word = "echo";
             std::cout << word << std::endl;
+        } else if (command == "show_tree") {
+            dumpTableAlongPv(root, std::cerr);
         } else {
             std::cout << "Unknown command: " << line << std::endl;
         }
@@ -150,7 +173,7 @@ bool handleUsiCommand(const std::string& line) {
         // A refused command changes nothing; the loop goes on.
         std::cerr << command << " refused: " << e.what() << std::endl;
     }
-    return true;
+    return CommandResult::READ_NEXT;
 }
 
 }  // namespace vek

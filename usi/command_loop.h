@@ -3,6 +3,7 @@
 // positions.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,8 +13,22 @@
 
 namespace vek {
 
-// Answers one line of input; false ends the program's input loop.
-bool handleUsiCommand(const std::string& line);
+// What the input loop does after a line.
+enum class CommandResult {
+    READ_NEXT,
+    QUIT,           // "quit", or the end of input seen during a search
+    SET_UP_FAILED,  // "isready" could not load the data: the program ends with a failure status
+};
+
+// Lines read while a command that answers no input ran (a perft count),
+// answered before any further line of standard input.
+std::deque<std::string>& heldCommandLines();
+// The next line to answer, a held one first; false at the end of input or
+// on a read failure.
+bool nextCommandLine(std::string& line);
+
+// Answers one line of input.
+CommandResult handleUsiCommand(const std::string& line);
 
 // The game position, set to the start position on first use.
 SearchPosition& rootPosition();

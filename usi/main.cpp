@@ -7,6 +7,7 @@
 #include "search/position_keys.h"
 #include "search/search_tables.h"
 #include "search/thread_pool.h"
+#include "usi/benchmark.h"
 #include "usi/command_loop.h"
 #include "usi/engine_identity.h"
 #include "usi/home_path.h"
@@ -28,9 +29,12 @@ void printUsage(const std::string& program) {
 int runUsiLoop() {
     std::cout << vek::engineIdText() << " by " << vek::engineAuthor << std::endl;
     std::cout << "using " << vek::homePath() << " as KETTREL_HOME" << std::endl;
-    for (std::string line; std::getline(std::cin, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();  // front ends on CRLF systems
-        if (!vek::handleUsiCommand(line)) break;
+    for (std::string line; vek::nextCommandLine(line);) {
+        switch (vek::handleUsiCommand(line)) {
+            case vek::CommandResult::READ_NEXT: break;
+            case vek::CommandResult::QUIT: return 0;
+            case vek::CommandResult::SET_UP_FAILED: return 1;
+        }
     }
     return 0;
 }
@@ -50,7 +54,9 @@ int main(int argc, char** argv) {
     int status = 0;
     if (argc >= 2) {
         const std::string mode = argv[1];
-        if (mode == "makebook" && argc >= 4) {
+        if (mode == "bench" && argc <= 7) {
+            status = vek::runBenchmark(argc, argv);
+        } else if (mode == "makebook" && argc >= 4) {
             // Book making is not part of this engine: nothing to do.
         } else {
             printUsage(argv[0]);

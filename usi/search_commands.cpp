@@ -1,7 +1,6 @@
 #include "usi/search_commands.h"
 
 #include <algorithm>
-#include <charconv>
 #include <iostream>
 #include <limits>
 
@@ -17,27 +16,11 @@
 #include "usi/engine_identity.h"
 #include "usi/engine_options.h"
 #include "usi/go_limits.h"
+#include "usi/number_words.h"
 
 namespace vek {
 
 namespace {
-
-// The next word as a number, clamped to 32 bits; false (and the stream
-// failed) when it is not one.
-bool readNumber(std::istringstream& words, int32_t& value) {
-    std::string word;
-    if (!(words >> word)) return false;
-    long long number = 0;
-    const char* const first = word.data() + (word.size() > 1 && word[0] == '+' ? 1 : 0);
-    const auto [end, error] = std::from_chars(first, word.data() + word.size(), number);
-    if (end == first || (error != std::errc() && error != std::errc::result_out_of_range)) {
-        words.setstate(std::ios::failbit);
-        return false;
-    }
-    if (error == std::errc::result_out_of_range) number = word[0] == '-' ? INT32_MIN : INT32_MAX;
-    value = int32_t(std::clamp<long long>(number, INT32_MIN, INT32_MAX));
-    return true;
-}
 
 // While the mate solver runs, input is read as during a search: "stop", a
 // "gameover" line, "quit" or the end of input end the solve, "echo " lines

@@ -1,6 +1,7 @@
 // The king-threat features: updated after each move they equal a fresh build,
-// the colour mirror negates them, single weights give worked values, and a
-// fork-square set that stops being computed is marked whole.
+// the colour mirror negates them, single weights give worked values, a
+// fork-square set that stops being computed is marked whole, and a fork square
+// without its partners is reported.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "board/make_move.h"
 #include "board/move_text.h"
+#include "board/position_text.h"
 #include "eval/evaluation.h"
 #include "eval/evaluation_tables.h"
 #include "eval/king_threats.h"
@@ -315,4 +317,18 @@ TEST(KingThreats, ASetThatStopsBeingComputedIsMarkedWhole) {
     const OpenMidEndingEval regained = evaluationAfter("9/3k1r2r/9/9/9/9/9/8n/4K3L b - 1", "1i1h");
     EXPECT_TRUE(regained.knightThreatSets[0].contains(makeSquare(5, 4)));
     EXPECT_EQ(regained.knightThreatSets[0].high, 0u);
+}
+
+TEST(KingThreats, AForkSquareWithoutItsPartnersIsReported) {
+    const evaltest::ClearedTables tables;
+    // 5e against BLACK has its partners on 4g (empty here) and 6g.
+    const BoardState st = position("sfen 4k4/9/9/9/9/9/3S5/9/4K4 b - 1");
+    SquareSet set = SINGLE_SQUARE_SET[makeSquare(5, 5)];
+    setKnightForkPair(forkPair(1, EMPTY, SILVER), V, -V);
+    testing::internal::CaptureStderr();
+    const StageValuesPair value = sumKnightForks<BLACK>(st, false, set);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              stateToUsiText(st) + "+ PIECE_EMPTY Piece(+,SILVER,num=22,Square(67))\n");
+    EXPECT_EQ(value.first, -V) << "the kinds found are still used";
+    EXPECT_EQ(value.second, V);
 }

@@ -2,36 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
 #include <random>
 #include <sstream>
+#include <type_traits>
 #include <vector>
 
 #include "board/make_move.h"
 #include "board/move_text.h"
-#include "eval/drop_forks.h"
-#include "eval/edge_formation.h"
+#include "eval/eval_file.h"
 #include "eval/evaluation_tables.h"
-#include "eval/hand_mobility.h"
-#include "eval/king_area.h"
-#include "eval/king_area_patterns.h"
-#include "eval/king_escape.h"
-#include "eval/king_forces.h"
-#include "eval/king_relative.h"
-#include "eval/king_threats.h"
-#include "eval/major_pieces.h"
-#include "eval/neighbour_pairs.h"
-#include "eval/pawn_features.h"
-#include "eval/pawn_files.h"
-#include "eval/piece_counts.h"
 #include "eval/progress_tables.h"
-#include "eval/silver_forks.h"
-#include "eval/weights.h"
 #include "eval/update_eval.h"
 #include "support/board_fixtures.h"
 #include "support/reference_rules.h"
 #include "support/state_compare.h"
+#include "tools/data_sets.h"
 
 namespace evaltest {
 
@@ -41,171 +26,22 @@ namespace {
 
 int32_t seededWeight(std::mt19937& rng) { return std::uniform_int_distribution<int32_t>(-3000, 3000)(rng); }
 
-void fill(int32_t& entry, std::mt19937& rng) { entry = seededWeight(rng); }
-
-void fill(StageValues& entry, std::mt19937& rng) {
-    for (int32_t& v : entry.stages) v = seededWeight(rng);
-}
-
 template <typename T, std::size_t N>
 void fill(T (&table)[N], std::mt19937& rng) {
-    for (T& entry : table) fill(entry, rng);
-}
-
-void fill(Weights& weights, std::mt19937& rng) {
-    for (int16_t* w = weights.begin; w != weights.end; ++w) *w = int16_t(seededWeight(rng));
-}
-
-Weights randomWeights(uint32_t count, std::mt19937& rng) {
-    Weights weights(count);
-    fill(weights, rng);
-    return weights;
-}
-
-void seedNeighbourPairWeights(std::mt19937& rng) {
-    Weights& weights = neighbourPairWeights();
-    fill(weights, rng);
-    clearSelfSymmetricPairWeights(weights);
-    buildNeighbourPairValueTables(weights);
-    setUpKingTwoPieceTable(randomWeights(KING_TWO_PIECE_WEIGHT_COUNT, rng));
-}
-
-void seedKingEscapeWeights(std::mt19937& rng) {
-    fill(kingEscapeWeights, rng);
-    fill(kingEscapeShapeWeights, rng);
-    fill(kingEscapeSideWeights, rng);
-    fill(kingNoSideEscapeFileWeights, rng);
-    fill(kingNoSideEscapeWeights, rng);
-    fill(kingCornerWeights, rng);
-    setUpKingEscapeTables();
-}
-
-template <typename T, std::size_t N, std::size_t M>
-void fill(T (&table)[N][M], std::mt19937& rng) {
-    for (auto& row : table) fill(row, rng);
-}
-
-void seedKingThreatWeights(std::mt19937& rng) {
-    setUpKnightForkTable(randomWeights(4096, rng));
-    fill(knightCheckBase, rng);
-    fill(knightCheckRankTable, rng);
-    fill(exposedPieceTable, rng);
-    fill(discoveredAttackTable, rng);
-    fill(promotedFileTable, rng);
-    fill(promotedKingRankTable, rng);
-    fill(campFormationTable, rng);
-    fill(advancedKingTable, rng);
-}
-
-void seedHandMobilityWeights(std::mt19937& rng) {
-    setUpHandCombinationTable(randomWeights(HAND_COMBINATION_WEIGHT_COUNT, rng), handCombinationTable);
-    setUpHandCombinationTable(randomWeights(HAND_COMBINATION_WEIGHT_COUNT, rng), handCombinationExposedTable);
-    fill(handPieceOnMoveTable, rng);
-    fill(handPieceOffMoveTable, rng);
-    setUpHandKingRankTables(randomWeights(HAND_KING_RANK_WEIGHT_COUNT, rng));
-    // Antisymmetric, as eval.bin loads it: the colour mirror negates the term.
-    for (int i = 0; i < 128; ++i) {
-        handKindsTable[129 * i] = {};
-        for (int j = 0; j < i; ++j) {
-            fill(handKindsTable[128 * i + j], rng);
-            handKindsTable[128 * j + i] = -handKindsTable[128 * i + j];
-        }
+    for (T& entry : table) {
+        if constexpr (std::is_array_v<T>)
+            fill(entry, rng);
+        else
+            entry = seededWeight(rng);
     }
-    for (int stage = 0; stage < STAGE_COUNT; ++stage)
-        setUpRookMobilityTable(randomWeights(ROOK_MOBILITY_WEIGHT_COUNT, rng), stage);
-    fill(rookMobilityTotalTable, rng);
-    fill(rookMobilityFileTable, rng);
-    fill(rookMobilityRankTable, rng);
-    fill(rookMobilityKingFileTable, rng);
-    fill(rookMobilityKingDistanceTable, rng);
-    fill(bishopMobilityDiagonalTable, rng);
-    fill(bishopMobilityTotalTable, rng);
-    fill(lanceMobilityTable, rng);
-}
-
-// Needs the piece-king rank weights first: the king-rank table is derived from them.
-void seedPawnAndCountWeights(std::mt19937& rng) {
-    fill(pawnBlockedTable, rng);
-    fill(knightBlockedTable, rng);
-    fill(pieceFileTable, rng);
-    fill(pawnFrontTable, rng);
-    fill(pawnFrontRankTable, rng);
-    fill(knightPawnThreatTable, rng);
-    fill(knightFrontPieceTable, rng);
-    fill(ownPawnFileTable, rng);
-
-    fill(pawnlessFileRankWeights, rng);
-    fill(pawnlessFileDistanceWeights, rng);
-    fill(pawnlessFileFileWeights, rng);
-    fill(pawnlessFileHandFileWeights, rng);
-    fill(pawnlessFileHandRankWeights, rng);
-    fill(pawnlessFileHandDistanceWeights, rng);
-    fill(pawnFileEdgeWeights, rng);
-    fill(pawnFileShapeWeights, rng);
-    setUpPawnFileTables();
-
-    fill(ownCountWeights, rng);
-    fill(oppCountWeights, rng);
-    fill(countSlotBase, rng);
-    fill(allGoldsWeight, rng);
-    fill(allMajorsWeight, rng);
-    setUpPieceCountTables();
-    setUpKindPresenceTable(randomWeights(KIND_PRESENCE_WEIGHT_COUNT, rng));
-
-    fill(silverForkTable, rng);
-    fill(edgeFormationWeight, rng);
-
-    fill(attackPatternWeights, rng);
-    fill(attackPatternFileTable, rng);
-    setUpAttackPatternRankTable(randomWeights(ATTACK_PATTERN_RANK_WEIGHT_COUNT, rng));
-    fill(safePatternTable, rng);
-    fill(safePatternFileTable, rng);
-    fill(safePatternRankTable, rng);
 }
 
 }  // namespace
 
 void seedEvaluationWeights(uint32_t seed) {
+    clearEvaluationTables();
+    // The progress tables as their loader would leave them, random throughout.
     std::mt19937 rng(seed);
-    fill(handCountValues, rng);
-    fill(handNonPawnTotalValues, rng);
-    fill(pieceRankValues, rng);
-    fill(pawnShortageValue, rng);
-    fill(bishopDropTargetValues, rng);
-    fill(attackForceWeights, rng);
-    setUpAttackForceValues(randomWeights(10404, rng));
-    fill(defenceForceValues, rng);
-    fill(kingAttackTable, rng);
-    seedNeighbourPairWeights(rng);
-    seedKingEscapeWeights(rng);
-    setUpDropForkTable(randomWeights(4 * 2 * DROP_FORK_TABLE_SIZE, rng));
-    // Major pieces: the set-ups after their sources, as eval.bin loads them.
-    fill(rookFileOppKingTable, rng);
-    fill(rookFileOwnKingTable, rng);
-    fill(rookFilePawnTable, rng);
-    fill(rookTargetDefenderTable, rng);
-    fill(rookTargetMobilityTable, rng);
-    fill(bishopFrontRowBase, rng);
-    setUpBishopFrontKingTable(randomWeights(BISHOP_FRONT_KING_WEIGHT_COUNT, rng));
-    fill(bishopFrontFileTable, rng);
-    fill(bishopDiagonalOwnTable, rng);
-    fill(bishopDiagonalOppTable, rng);
-    fill(bishopDiagonalAllTable, rng);
-    fill(bishopsFacingTable, rng);
-    fill(rooksFacingTable, rng);
-    setUpRookPairRankTable(randomWeights(ROOK_PAIR_RANK_WEIGHT_COUNT, rng));
-    fill(rookSilverKnightTable, rng);
-    fill(bishopSilverKnightTable, rng);
-    fill(rookBishopForkTable, rng);
-    fill(kingRookBishopTable, rng);
-    fill(rookReachEmptyWeights, rng);
-    fill(rookReachRowBase, rng);
-    setUpRookReachTables(randomWeights(REACH_WEIGHT_COUNT, rng));
-    fill(bishopReachEmptyWeights, rng);
-    fill(bishopReachRowBase, rng);
-    setUpBishopReachTables(randomWeights(REACH_WEIGHT_COUNT, rng));
-
-    // The progress tables as its loader would leave them, random throughout.
     ProgressTables& p = progressTables;
     fill(p.handPieceWeights, rng);
     fill(p.facingPawnWeights, rng);
@@ -217,56 +53,10 @@ void seedEvaluationWeights(uint32_t seed) {
     fill(p.dangerRankWeights, rng);
     fill(p.threatPairWeights, rng);
     fill(p.zoneControlWeights, rng);
-    fill(threatPairValues, rng);
-    fill(zoneControlFirstValues, rng);
-    fill(zoneControlMoreValues, rng);
     progressMax = 97;
-
-    // The king tables through their set-ups, in the loader's order.
-    fill(kingAreaEffectRankBase, rng);
-    setUpKingAreaEffectParts(randomWeights(24960, rng));
-    setUpKingAreaEffectTable(randomWeights(108000, rng));
-    setUpKingReachTable(randomWeights(12960, rng));
-    setUpKingMobilityTable(randomWeights(11700, rng));
-    setUpKingReachRookTable(randomWeights(12960, rng));
-    setUpKingReachBishopTables(randomWeights(12960, rng));
-    seedKingThreatWeights(rng);
-    seedHandMobilityWeights(rng);
-
-    // King-relative and king-area tables: the loaded ones, then the set-ups
-    // and copies in the loader's order.
-    fill(pieceValues, rng);
-    pieceValues[KING] = KING_VALUE;
-    fill(pieceKingWeights, rng);
-    fill(pieceKingLooseWeights, rng);
-    fill(pieceRankKingRankWeights, rng);
-    fill(attackedPieceBase, rng);
-    setUpAttackedPieceTable(randomWeights(ATTACKED_PIECE_WEIGHT_COUNT, rng));
-    setUpAttackerPairTable(randomWeights(ATTACKER_PAIR_WEIGHT_COUNT, rng));
-    fill(lanceTargetTable, rng);
-    fill(pinnedKindWeights, rng);
-    fill(pinnedThreatWeights, rng);
-    fill(pinnedDistanceWeights, rng);
-    fill(silverRetreatWeights, rng);
-    fill(silverPawnThreatWeights, rng);
-    fill(goldRetreatWeights, rng);
-    fill(goldSideWeights, rng);
-    fill(goldKnightThreatWeights, rng);
-    fill(kingAdjacentPairTable, rng);
-    fill(kingAdjacentPairFileTable, rng);
-    fill(kingAdjacentPairRankTable, rng);
-    fill(kingAttackersTable, rng);
-    fill(kingAttackersRankTable, rng);
-    fill(kingAreaBalanceTable, rng);
-    fill(kingAreaBalanceRankTable, rng);
-    fill(kingGuardTable, rng);
-    fill(kingGuardCountTable, rng);
-    copyGoldTables();
-    std::copy(std::begin(silverPawnThreatWeights), std::end(silverPawnThreatWeights), silverPawnThreatTable);
-    std::copy(std::begin(silverRetreatWeights), std::end(silverRetreatWeights), silverRetreatTable);
-    setUpPieceKingTables();
-    setUpPinnedPieceTable();
-    seedPawnAndCountWeights(rng);
+    // Every other table through the eval.bin loader, from the seeded random set.
+    const std::vector<uint8_t> image = data::evalFileBytes(data::evalValues(data::DataSet::RANDOM, seed));
+    if (!loadEvalImage(image, "seeded weights")) ADD_FAILURE() << "the seeded weights did not load";
 }
 
 SeededWeights::~SeededWeights() { clearEvaluationTables(); }
@@ -426,7 +216,8 @@ std::string firstDifference(const OpenMidEndingEval& u, const OpenMidEndingEval&
     return c.difference;
 }
 
-void expectUpdatesMatchRebuild(const std::string& start, int games, int maxPlies, unsigned seed) {
+void expectUpdatesMatchRebuild(const std::string& start, int games, int maxPlies, unsigned seed,
+                               GameMoveCounts* counts) {
     std::mt19937 rng(seed);
     for (int g = 0; g < games; ++g) {
         // Stable slots, as the search's stacks: every child links back to its parent.
@@ -440,6 +231,14 @@ void expectUpdatesMatchRebuild(const std::string& start, int games, int maxPlies
             if (moves.empty()) break;
             const Move m = moves[std::uniform_int_distribution<size_t>(0, moves.size() - 1)(rng)];
             makeMoveWithEvaluation(states[ply], evals[ply], m, states[ply + 1], evals[ply + 1]);
+            if (counts) {
+                const int mover = sideIndex(m.side());
+                ++counts->moves[mover];
+                counts->captures[mover] += m.isCapture();
+                counts->promotions[mover] += m.isPromotion();
+                counts->drops[mover] += m.isDrop();
+                counts->kingMoves[mover] += m.kindAfterMove() == KING;
+            }
             line += ' ';
             line += moveToUsi(m);
 

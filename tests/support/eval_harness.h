@@ -12,8 +12,10 @@
 
 namespace evaltest {
 
-// Writes seeded pseudo-random weights (zero weights hide every fault) into
-// every evaluation table; set up the scale of the blend as well.
+// Clears the tables and writes seeded pseudo-random weights (zero weights
+// hide every fault) into every one: the progress tables and the scale of the
+// blend directly, the rest by loading the seeded random eval.bin, so that its
+// loader's kinds and set-ups, in their order, build them.
 void seedEvaluationWeights(uint32_t seed);
 
 // Seeds the weights for its lifetime, then restores the zeros of start-up.
@@ -48,9 +50,16 @@ std::string featureEntryName(vek::FeatureEntry entry);
 // values; empty when they agree everywhere (the parent link aside).
 std::string firstDifference(const vek::OpenMidEndingEval& updated, const vek::OpenMidEndingEval& rebuilt);
 
+// The moves of the games played, by mover (0 BLACK, 1 WHITE).
+struct GameMoveCounts {
+    int moves[2] = {}, captures[2] = {}, promotions[2] = {}, drops[2] = {}, kingMoves[2] = {};
+};
+
 // Plays seeded random legal games from the position and, after every move,
 // compares the updated object with a fresh build; a difference fails the
 // test, naming the game, the ply, the move and the first differing entry.
-void expectUpdatesMatchRebuild(const std::string& start, int games, int maxPlies, unsigned seed);
+// The moves played are added to `counts` when given.
+void expectUpdatesMatchRebuild(const std::string& start, int games, int maxPlies, unsigned seed,
+                               GameMoveCounts* counts = nullptr);
 
 }  // namespace evaltest

@@ -28,7 +28,8 @@ std::vector<std::string> programCommand() {
 
 }  // namespace
 
-ProgramSession::ProgramSession(const std::vector<std::string>& arguments) {
+ProgramSession::ProgramSession(const std::vector<std::string>& arguments,
+                               const std::filesystem::path& workingDirectory) {
     int in[2], out[2], err[2];
     if (pipe(in) || pipe(out) || pipe(err)) throw std::runtime_error("pipe failed");
     std::vector<std::string> command = programCommand();
@@ -40,6 +41,7 @@ ProgramSession::ProgramSession(const std::vector<std::string>& arguments) {
         dup2(out[1], 1);
         dup2(err[1], 2);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+        if (!workingDirectory.empty() && chdir(workingDirectory.c_str()) != 0) _exit(126);
         std::vector<char*> argv;
         for (std::string& word : command) argv.push_back(word.data());
         argv.push_back(nullptr);
@@ -141,7 +143,8 @@ std::string ProgramSession::errorText() {
     return errors;
 }
 
-UsiSession::UsiSession(const std::vector<std::string>& arguments) : ProgramSession(arguments) {
+UsiSession::UsiSession(const std::vector<std::string>& arguments, const std::filesystem::path& workingDirectory)
+    : ProgramSession(arguments, workingDirectory) {
     startLines.push_back(readLine().value_or("<none>"));
     startLines.push_back(readLine().value_or("<none>"));
 }

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,8 +15,9 @@ namespace fixtures {
 class ProgramSession {
 public:
     // Starts the built engine program (through the emulator in cross builds)
-    // with the given arguments.
-    explicit ProgramSession(const std::vector<std::string>& arguments = {});
+    // with the given arguments, in the working directory when one is given.
+    explicit ProgramSession(const std::vector<std::string>& arguments = {},
+                            const std::filesystem::path& workingDirectory = {});
     ~ProgramSession();
     ProgramSession(const ProgramSession&) = delete;
     ProgramSession& operator=(const ProgramSession&) = delete;
@@ -50,7 +52,8 @@ private:
 // The engine program after its two start-up lines, asked as a front end asks.
 class UsiSession : public ProgramSession {
 public:
-    explicit UsiSession(const std::vector<std::string>& arguments = {});
+    explicit UsiSession(const std::vector<std::string>& arguments = {},
+                        const std::filesystem::path& workingDirectory = {});
 
     // One command and the lines it answers, up to the line of an "echo" marker.
     std::vector<std::string> ask(const std::string& command);

@@ -10,7 +10,8 @@ using namespace vek;
 
 TEST(CommandLoop, GamePlyAndHistory) {
     SearchPosition& root = rootPosition();
-    ASSERT_TRUE(handleUsiCommand("position sfen lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b - 5"));
+    ASSERT_EQ(handleUsiCommand("position sfen lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b - 5"),
+              CommandResult::READ_NEXT);
     EXPECT_EQ(root.gamePly, 4) << "the move number counts plies from 1";
     handleUsiCommand("position startpos moves 7g7f 3c3d");
     EXPECT_EQ(root.gamePly, 2);

@@ -15,6 +15,7 @@
 
 #include "board/move_text.h"
 #include "support/board_fixtures.h"
+#include "support/engine_data.h"
 #include "support/program_session.h"
 #include "support/reference_rules.h"
 
@@ -97,7 +98,7 @@ const char* const DECLARATION = "sfen +R+B+B+RGGG2/2GKPPPP1/PPPP5/9/9/9/9/9/4k4 
 }  // namespace
 
 TEST(GoCommand, EveryLimitIsAnsweredOnceWithALegalMove) {
-    UsiSession session;
+    UsiSession session({}, fixtures::defaultDataDirectory());
     EXPECT_EQ(session.ask("isready"), (Lines{"readyok"}));
     const char* const limits[] = {
         "go depth 3",

@@ -14,6 +14,7 @@
 
 #include "board/move_text.h"
 #include "support/board_fixtures.h"
+#include "support/engine_data.h"
 #include "support/program_session.h"
 #include "support/reference_rules.h"
 
@@ -121,7 +122,8 @@ std::vector<std::string> randomOpening(std::mt19937& rng) {
 }  // namespace
 
 TEST(SelfPlay, GamesEndByTheRules) {
-    UsiSession players[2];
+    UsiSession players[2] = {UsiSession({}, fixtures::defaultDataDirectory()),
+                             UsiSession({}, fixtures::defaultDataDirectory())};
     for (auto& player : players) ASSERT_EQ(player.ask("isready"), std::vector<std::string>{"readyok"});
     std::mt19937 rng(20240611);
     std::vector<std::vector<std::string>> openings{{}};
