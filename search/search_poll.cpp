@@ -22,12 +22,26 @@ void startSearchClock(const GoLimits& limits, int gamePly, const TimeOptions& op
     flags.released = false;
     flags.ponder = limits.ponder != 0;
     pollState.counter = 0;
+    pollState.entries = 0;
     pollState.lastProgressTime = 0;
     searchStartTime = nowMilliseconds();
     searchLimits = limits;
     planTimeBudget(timeBudget, limits, gamePly, options);
     pollState.interval = limits.nodes >= 1 && limits.nodes <= 999 ? limits.nodes : 1000;
 }
+
+namespace {
+
+// One thread: the position's own count, exact on every target. With helping
+// threads the position may be a copy that holds a part of the search only:
+// every thread's node entries then count, thread 0's as polled and the
+// helpers' as published.
+uint64_t nodesTowardsLimit(const SearchPosition& position) {
+    if (threadPool.activeThreads.load(std::memory_order_relaxed) == 1) return position.nodes;
+    return pollState.entries + uint64_t(pollState.counter) + helperNodeEntries(threadPool);
+}
+
+}  // namespace
 
 void checkInputAndLimits(const SearchPosition& position) {
     SearchFlags& flags = searchFlags;
@@ -72,7 +86,7 @@ void checkInputAndLimits(const SearchPosition& position) {
                            elapsed > budget.maximum;
     const bool clockRules = limits.moveTime <= 0 && limits.depth <= 0 && limits.nodes <= 0 && !limits.infinite;
     if ((clockOver && clockRules) || (limits.moveTime > 0 && elapsed >= moveTimeDeadline(limits.moveTime)) ||
-        (limits.nodes > 0 && position.nodes >= uint64_t(limits.nodes)))
+        (limits.nodes > 0 && nodesTowardsLimit(position) >= uint64_t(limits.nodes)))
         flags.stop = true;
 }
 

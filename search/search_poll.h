@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "search/search_position.h"
+#include "search/thread_pool.h"
 #include "search/time_budget.h"
 #include "usi/go_limits.h"
 
@@ -15,6 +16,7 @@ namespace vek {
 struct PollState {
     int32_t counter = 0;          // node entries on thread 0 since the last poll
     int32_t interval = 30000;     // set by every search start
+    uint64_t entries = 0;         // thread 0's node entries before the last poll, this search
     int64_t lastProgressTime = 0;  // elapsed ms at the last progress flag
 };
 
@@ -34,9 +36,12 @@ void checkInputAndLimits(const SearchPosition& position);
 void awaitStopCommand();
 
 // The node entry of every search function: thread 0 counts the node and
-// polls once the counter exceeds the interval.
+// polls once the counter exceeds the interval; a helping thread only counts.
 inline void pollAtNodeEntry(const SearchPosition& position) {
-    if (position.threadIndex == 0 && ++pollState.counter > pollState.interval) {
+    if (position.threadIndex != 0) {
+        countHelperNode(threadPool, position.threadIndex);
+    } else if (++pollState.counter > pollState.interval) {
+        pollState.entries += uint64_t(pollState.counter);
         pollState.counter = 0;
         checkInputAndLimits(position);
     }

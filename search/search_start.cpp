@@ -1,7 +1,6 @@
 #include "search/search_start.h"
 
 #include <iostream>
-#include <mutex>
 
 #include "board/move_text.h"
 #include "search/book.h"
@@ -41,18 +40,6 @@ void applyOptions(const SearchPosition& root) {
     }
 }
 
-void wakeActiveThreads() {
-    const int active = threadPool.activeThreads.load(std::memory_order_relaxed);
-    for (int i = 0; i < active; ++i) {
-        ThreadSlot& slot = threadPool.slots[i];
-        {
-            const std::lock_guard<std::mutex> lock(slot.mutex);
-            slot.sleepCondition.notify_one();
-        }
-        slot.maxPly.store(0, std::memory_order_relaxed);
-    }
-}
-
 }  // namespace
 
 bool answerWithoutSearch(Move move, const GoLimits& limits) {
@@ -70,7 +57,7 @@ bool startSearch(SearchPosition& root, const GoLimits& limits, const Move* searc
         if (bookMove != MOVE_NONE) return answerWithoutSearch(bookMove, limits);
     }
     applyOptions(root);
-    wakeActiveThreads();
+    wakeActiveThreads(threadPool);
     if (optionIsTrue("Use Search Log")) openSearchLog(optionText("Search Log Filename"), root, limits);
 
     Move ponder = MOVE_NONE;

@@ -17,7 +17,7 @@ class SearchPosition;
 
 inline constexpr int MAX_THREADS = 12;
 
-struct SplitRecord {
+struct alignas(64) SplitRecord {
     SplitRecord* parent = nullptr;              // the master's split record when this one was made
     SearchPosition* masterPosition = nullptr;  // unchanged while the record is in use
     int32_t depth = 0;
@@ -29,6 +29,8 @@ struct SplitRecord {
     SearchStackEntry* stack = nullptr;    // the master's entry of the node; receives the best move
 
     // Guards the picker and the fields below (the flags are read without it).
+    // The fields above are written by the master under the pool's lock before
+    // it hands the record to its helpers, and stay unchanged while in use.
     std::mutex mutex;
     uint64_t nodes = 0;
     int32_t alpha = 0;

@@ -1,6 +1,9 @@
 #include "search/thread_pool.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <thread>
 
 #include "search/score.h"
 #include "usi/engine_options.h"
@@ -8,29 +11,85 @@
 namespace vek {
 
 ThreadPool threadPool;
+ThreadCreator createThread = pthread_create;
+
+namespace {
+
+constexpr size_t WORKER_STACK_BYTES = 0x400000;
+
+// Each worker's index, read by the new thread before its creator goes on.
+int workerIndices[MAX_THREADS];
+
+void* threadEntry(void* index) {
+    waitForWork(threadPool, *static_cast<int*>(index), nullptr);
+    return nullptr;
+}
+
+}  // namespace
+
+void startWorkerThreads(ThreadPool& pool) {
+    pool.activeThreads.store(1, std::memory_order_relaxed);
+    pool.exitRequested.store(false, std::memory_order_relaxed);
+    pool.slots[0].state.store(THREAD_SEARCHING, std::memory_order_relaxed);
+
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, WORKER_STACK_BYTES);
+    for (int i = 1; i < MAX_THREADS; ++i) {
+        ThreadSlot& slot = pool.slots[i];
+        slot.state.store(THREAD_STARTING, std::memory_order_relaxed);
+        workerIndices[i] = i;
+        if (createThread(&slot.handle, &attributes, threadEntry, &workerIndices[i]) != 0) {
+            std::cout << "Failed to create thread number " << i << std::endl;
+            std::exit(1);
+        }
+        slot.started = true;
+        while (slot.state.load(std::memory_order_acquire) == THREAD_STARTING) std::this_thread::yield();
+    }
+    pthread_attr_destroy(&attributes);
+}
+
+void shutdownThreads(ThreadPool& pool) {
+    pool.exitRequested.store(true, std::memory_order_release);
+    for (int i = 1; i < MAX_THREADS; ++i) {
+        ThreadSlot& slot = pool.slots[i];
+        if (!slot.started) continue;
+        {
+            const std::lock_guard<std::mutex> lock(slot.mutex);
+            slot.sleepCondition.notify_one();
+        }
+        pthread_join(slot.handle, nullptr);
+        slot.started = false;
+    }
+}
+
+ThreadPool::~ThreadPool() { shutdownThreads(*this); }
 
 void readThreadOptions(ThreadPool& pool) {
-    pool.maxThreadsPerSplitPoint = optionNumber("Maximum Number of Threads per Split Point");
-    pool.minimumSplitDepth = DEPTH_ONE_PLY * optionNumber("Minimum Split Depth");
-    pool.useSleepingThreads = optionIsTrue("Use Sleeping Threads");
+    pool.maxThreadsPerSplitPoint.store(optionNumber("Maximum Number of Threads per Split Point"),
+                                       std::memory_order_relaxed);
+    pool.minimumSplitDepth.store(DEPTH_ONE_PLY * optionNumber("Minimum Split Depth"), std::memory_order_relaxed);
+    pool.useSleepingThreads.store(optionIsTrue("Use Sleeping Threads"), std::memory_order_relaxed);
     pool.activeThreads.store(std::clamp(optionNumber("Threads"), 1, MAX_THREADS), std::memory_order_relaxed);
 }
 
-bool idleThreadAvailable(const ThreadPool& pool, int master) {
+void wakeActiveThreads(ThreadPool& pool) {
     const int active = pool.activeThreads.load(std::memory_order_relaxed);
     for (int i = 0; i < active; ++i) {
-        if (i == master) continue;
-        const ThreadSlot& slot = pool.slots[i];
-        if (slot.state.load(std::memory_order_relaxed) != THREAD_IDLE) continue;
-        // One read: the count may change under us.
-        const int count = slot.splitCount.load(std::memory_order_relaxed);
-        if (count == 0 || slot.splitRecords[count - 1].joined[master].load(std::memory_order_relaxed)) return true;
+        ThreadSlot& slot = pool.slots[i];
+        slot.maxPly.store(0, std::memory_order_relaxed);
+        slot.nodeBatches.store(0, std::memory_order_relaxed);
+        const std::lock_guard<std::mutex> lock(slot.mutex);
+        slot.sleepCondition.notify_one();
     }
-    return false;
 }
 
-void split(ThreadPool&, SearchPosition&, SearchStackEntry*, int*, int, int*, int, Move, int, MoveOrderer*, bool) {
-    // No worker thread runs yet, so there is no helper to book.
+uint64_t helperNodeEntries(const ThreadPool& pool) {
+    uint64_t total = 0;
+    const int active = pool.activeThreads.load(std::memory_order_relaxed);
+    for (int i = 1; i < active; ++i)
+        total += uint64_t(pool.slots[i].nodeBatches.load(std::memory_order_relaxed)) * NODE_BATCH;
+    return total;
 }
 
 }  // namespace vek

@@ -1,16 +1,28 @@
-// The search threads' shared slots: each thread's deepest PV ply, its state,
-// the split point it works for and the split records it masters. The
-// workers themselves, their idle loop and the split operation's booking are
-// the pool's; until they run, no thread is ever idle and no node splits.
+// The search threads: thread 0 runs the root, the workers (started once at
+// program start) sleep or spin until a searching thread shares the remaining
+// moves of a node with them. Each thread has a slot with its state, the split
+// point it works for and the split records it masters.
+//
+// Every word that one thread writes and another reads without a lock is an
+// atomic. A thread's state is the hand-off: whoever books a thread fills its
+// split record under the pool's lock and publishes the work by a release
+// store of THREAD_WORK_WAITING, which the thread reads with acquire. Every
+// waker changes what the sleeper tests first, then signals under the
+// sleeper's own mutex, and the sleeper tests again under that mutex before
+// it waits, so no wake-up is lost.
 #pragma once
+
+#include <pthread.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 #include "board/move.h"
 #include "search/split_record.h"
+#include "search/thread_stacks.h"
 
 namespace vek {
 
@@ -19,6 +31,11 @@ class SearchPosition;
 struct SearchStackEntry;
 
 inline constexpr int MAX_SPLIT_RECORDS = 8;
+// A thread's pieces of split work nest at most once per split it masters,
+// plus the worker's own outermost one.
+inline constexpr int MAX_WORK_NESTING = MAX_SPLIT_RECORDS + 1;
+// Helping threads publish their node entries in batches of this many.
+inline constexpr int NODE_BATCH = 256;
 
 enum ThreadState : int32_t {
     THREAD_STARTING = 0,
@@ -29,7 +46,7 @@ enum ThreadState : int32_t {
     THREAD_ENDED = 5,
 };
 
-struct ThreadSlot {
+struct alignas(64) ThreadSlot {
     std::atomic<int32_t> maxPly{0};  // deepest PV ply of the current search
     std::mutex mutex;                // sleeping and waking only
     std::condition_variable sleepCondition;
@@ -38,26 +55,56 @@ struct ThreadSlot {
     std::atomic<SplitRecord*> currentSplit{nullptr};
     std::atomic<int32_t> splitCount{0};
     SplitRecord splitRecords[MAX_SPLIT_RECORDS];
+
+    // The thread's own, touched by no other thread while it runs: the fresh
+    // stacks of each nesting level of split work (made on first use, so that
+    // a master helping below its own split point never works on the entries
+    // and evaluation slots it still uses), and its node entries not yet
+    // published in nodeBatches (which thread 0 reads for the node limit).
+    std::unique_ptr<ThreadStacks> workStacks[MAX_WORK_NESTING];
+    int32_t workNesting = 0;
+    int32_t nodeCounter = 0;
+    std::atomic<uint32_t> nodeBatches{0};
+    pthread_t handle{};
+    bool started = false;
 };
 
 struct ThreadPool {
     std::mutex mutex;  // booking, split counts, currentSplit and the write-back
-    int32_t minimumSplitDepth = 8;  // half plies
-    int32_t maxThreadsPerSplitPoint = 5;
-    bool useSleepingThreads = false;
+    std::atomic<int32_t> minimumSplitDepth{8};  // half plies
+    std::atomic<int32_t> maxThreadsPerSplitPoint{5};
+    std::atomic<bool> useSleepingThreads{false};
     std::atomic<int32_t> activeThreads{1};
     std::atomic<bool> exitRequested{false};
     ThreadSlot slots[MAX_THREADS];
 
     ThreadPool() { slots[0].state.store(THREAD_SEARCHING, std::memory_order_relaxed); }
+    // Ends the workers (if still running) before any lock goes away.
+    ~ThreadPool();
 };
 
 extern ThreadPool threadPool;
+
+// The thread creation call, a seam for tests (pthread_create by default).
+using ThreadCreator = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+extern ThreadCreator createThread;
+
+// Starts the 11 workers, each asleep until a search wakes it. A failure
+// ends the process with status 1 after "Failed to create thread number i".
+void startWorkerThreads(ThreadPool& pool);
+
+// Ends every worker, one after another; the pool is unusable afterwards.
+// Safe to call more than once.
+void shutdownThreads(ThreadPool& pool);
 
 // Copies the thread options into the pool: "Maximum Number of Threads per
 // Split Point", "Minimum Split Depth" (in plies; the pool keeps half plies),
 // "Use Sleeping Threads" and "Threads" (the active threads of the search).
 void readThreadOptions(ThreadPool& pool);
+
+// At a search start: clears each active slot's deepest ply and node count and
+// wakes its thread.
+void wakeActiveThreads(ThreadPool& pool);
 
 // Some other active thread is idle and free to help this master. Read
 // without the lock: a cheap pre-test before `split`.
@@ -75,10 +122,30 @@ inline void raiseMaxPly(ThreadPool& pool, int thread, int ply) {
     if (ply > maxPly.load(std::memory_order_relaxed)) maxPly.store(ply, std::memory_order_relaxed);
 }
 
+// A helping thread's node entry; only the thread itself writes its counts.
+inline void countHelperNode(ThreadPool& pool, int thread) {
+    ThreadSlot& slot = pool.slots[thread];
+    if (++slot.nodeCounter < NODE_BATCH) return;
+    slot.nodeCounter = 0;
+    slot.nodeBatches.store(slot.nodeBatches.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
+// The node entries the helping threads have published in this search.
+uint64_t helperNodeEntries(const ThreadPool& pool);
+
 // Makes the node a split point and returns when its moves are done or its
 // window closed, with alpha and the best value written back; nothing happens
 // when no helping thread can be booked.
 void split(ThreadPool& pool, SearchPosition& position, SearchStackEntry* ss, int* alpha, int beta, int* best, int depth,
            Move threatMove, int moveCount, MoveOrderer* picker, bool pvNode);
+
+// Under the pool's lock: books the idle threads free to help the master at
+// the record, in thread order, up to the limit of threads per split point
+// (the master counts as one); returns how many.
+int bookHelpers(ThreadPool& pool, SplitRecord& record, int master);
+
+// The idle loop: a worker runs it for its whole life (record null), a master
+// inside `split` until the record has no helping thread left.
+void waitForWork(ThreadPool& pool, int thread, SplitRecord* record);
 
 }  // namespace vek

@@ -6,6 +6,7 @@
 
 #include "search/position_keys.h"
 #include "search/search_tables.h"
+#include "search/thread_pool.h"
 #include "usi/benchmark.h"
 #include "usi/command_loop.h"
 #include "usi/engine_identity.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     std::cin.rdbuf()->pubsetbuf(nullptr, 0);
     vek::initPositionKeys();
     vek::initSearchTables();
+    vek::startWorkerThreads(vek::threadPool);
 
     int status = 0;
     if (argc >= 2) {
@@ -62,5 +64,6 @@ int main(int argc, char** argv) {
     } else {
         status = runUsiLoop();
     }
+    vek::shutdownThreads(vek::threadPool);
     return status;
 }

@@ -1,7 +1,10 @@
 // The search finds forced mates: problems of 1, 3, 5 and 7 plies whose
 // answers the full-rules reference confirms, with a score that tells the
-// mate's distance, for either side to move.
+// mate's distance, for either side to move, on one thread or split among
+// several.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "board/make_move.h"
 #include "board/move_text.h"
@@ -11,6 +14,7 @@
 #include "support/colour_mirror.h"
 #include "support/reference_mate.h"
 #include "support/search_harness.h"
+#include "support/worker_threads.h"
 
 using namespace vek;
 
@@ -55,13 +59,19 @@ TEST(MateSearch, FindsEveryProblemAtItsDistance) {
     for (const Problem& problem : PROBLEMS) {
         const BoardState original = fixtures::position(problem.sfen);
         for (const BoardState& st : {original, fixtures::colourMirror(original)}) {
-            SCOPED_TRACE(stateToUsiText(st));
-            fixtures::SearchHarness search(st);
-            const int score = search.deepen(problem.plies + 1);
-            // The mate finders at node entry score one above the move loop.
-            EXPECT_GE(score, SCORE_MATE - problem.plies);
-            EXPECT_LE(score, SCORE_MATE + 1 - problem.plies);
-            EXPECT_TRUE(referenceMates(st, search.bestMove(), problem.plies)) << moveToUsi(search.bestMove());
+            int oneThreadScore = 0;
+            for (const int threads : {1, 2, 4, 8, 12}) {
+                SCOPED_TRACE(stateToUsiText(st) + ", threads " + std::to_string(threads));
+                const fixtures::ThreadedSearch pool({threads, 1});  // split wherever the depth allows
+                fixtures::SearchHarness search(st);
+                const int score = search.deepen(problem.plies + 1);
+                if (threads == 1) oneThreadScore = score;
+                // The mate finders at node entry score one above the move loop.
+                EXPECT_GE(score, SCORE_MATE - problem.plies);
+                EXPECT_LE(score, SCORE_MATE + 1 - problem.plies);
+                EXPECT_EQ(score, oneThreadScore);
+                EXPECT_TRUE(referenceMates(st, search.bestMove(), problem.plies)) << moveToUsi(search.bestMove());
+            }
         }
     }
 }

@@ -36,6 +36,8 @@ public:
     int wait(std::chrono::milliseconds timeout = std::chrono::seconds(20));
     // What the program wrote on its error stream so far.
     std::string errorText();
+    // The child process (the emulator's in cross builds), for a look at /proc.
+    pid_t processId() const { return pid; }
 
 private:
     bool fill(int fd, std::string& buffer, std::chrono::milliseconds timeout);
