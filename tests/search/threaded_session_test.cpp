@@ -160,9 +160,10 @@ TEST(ThreadedSession, ManySearchesLeaveNoThreadRunningAndNoMemoryBehind) {
         if (i == 49) memoryAfterWarmUp = statusField(session.processId(), "VmRSS");
     }
     EXPECT_EQ(statusField(session.processId(), "Threads"), threadsAfterFirst);
-#ifndef __SANITIZE_ADDRESS__
-    // (AddressSanitizer holds freed blocks back, so memory grows there; its
-    // leak check at the program's exit stands in.)
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // (AddressSanitizer holds freed blocks back and ThreadSanitizer keeps a
+    // history per thread, so memory grows there; the leak check of the
+    // AddressSanitizer build at the program's exit stands in.)
     EXPECT_LT(statusField(session.processId(), "VmRSS") - memoryAfterWarmUp, 4096) << "kB";
 #endif
     EXPECT_TRUE(allThreadsAsleep(session.processId()));
