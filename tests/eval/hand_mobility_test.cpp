@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -68,9 +67,7 @@ TEST(HandMobility, UpdatesMatchARebuildInGamesOfBothColours) {
 
 TEST(HandMobility, TheColourMirrorNegatesEveryFeature) {
     const evaltest::SeededWeights weights(61);
-    std::vector<BoardState> positions = fixtures::randomGamePositions("startpos", 61, 6, 150);
-    std::mt19937 rng(61);
-    for (int i = 0; i < 400; ++i) positions.push_back(fixtures::build(fixtures::randomLayout(rng)));
+    const std::vector<BoardState> positions = fixtures::gameAndLayoutPositions("startpos", 61, 6, 150);
     int nonZero[std::size(FEATURES) + 2] = {};
     for (const BoardState& st : positions) {
         const BoardState mirror = fixtures::colourMirror(st);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <random>
 #include <vector>
 
 #include "eval/evaluation.h"
@@ -95,9 +94,7 @@ TEST(KingArea, UpdatesMatchARebuildInGamesOfBothColours) {
 
 TEST(KingArea, TheColourMirrorNegatesEachForm) {
     const evaltest::SeededWeights weights(6);
-    std::vector<BoardState> positions = fixtures::randomGamePositions("startpos", 6, 4, 150);
-    std::mt19937 rng(6);
-    for (int i = 0; i < 400; ++i) positions.push_back(fixtures::build(fixtures::randomLayout(rng)));
+    const std::vector<BoardState> positions = fixtures::gameAndLayoutPositions("startpos", 6, 4, 150);
     for (const BoardState& st : positions) {
         const BoardState m = fixtures::colourMirror(st);
         const OpenMidEndingEval e = built(st), em = built(m);

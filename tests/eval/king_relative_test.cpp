@@ -3,7 +3,6 @@
 // worked values, and the set-ups read only the rows they are meant to.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
 
 #include "eval/evaluation.h"
@@ -60,11 +59,9 @@ TEST(KingRelative, UpdatesMatchARebuildInGamesOfBothColours) {
 
 TEST(KingRelative, TheColourMirrorNegatesEveryFeature) {
     const evaltest::SeededWeights weights(8);
-    std::vector<BoardState> positions = fixtures::randomGamePositions("startpos", 8, 4, 150);
+    std::vector<BoardState> positions = fixtures::gameAndLayoutPositions("startpos", 8, 4, 150);
     const std::vector<BoardState> castles = fixtures::randomGamePositions(CORNER_CASTLES, 9, 4, 150);
     positions.insert(positions.end(), castles.begin(), castles.end());
-    std::mt19937 rng(8);
-    for (int i = 0; i < 400; ++i) positions.push_back(fixtures::build(fixtures::randomLayout(rng)));
     for (const BoardState& st : positions) {
         const BoardState m = fixtures::colourMirror(st);
         // The per-king forms trade places; the pinned pieces are each side's own sum.

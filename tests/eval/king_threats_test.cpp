@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -86,12 +85,10 @@ TEST(KingThreats, UpdatesMatchARebuildInGamesOfBothColours) {
 
 TEST(KingThreats, TheColourMirrorNegatesEveryFeature) {
     const evaltest::SeededWeights weights(41);
-    std::vector<BoardState> positions = fixtures::randomGamePositions("startpos", 41, 6, 150);
+    std::vector<BoardState> positions = fixtures::gameAndLayoutPositions("startpos", 41, 6, 150);
     const std::vector<BoardState> knights =
         fixtures::randomGamePositions("sfen 3gkg3/9/2s3s2/2n6/9/6N2/2S3S2/9/3GKG3 b Nn 1", 42, 6, 100);
     positions.insert(positions.end(), knights.begin(), knights.end());
-    std::mt19937 rng(41);
-    for (int i = 0; i < 400; ++i) positions.push_back(fixtures::build(fixtures::randomLayout(rng)));
 
     int nonZero[std::size(STAGE_FEATURES) + std::size(INTEGER_FEATURES) + 1] = {};
     for (const BoardState& st : positions) {

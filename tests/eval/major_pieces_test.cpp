@@ -92,9 +92,7 @@ TEST(MajorPieces, UpdatesMatchARebuildInGamesOfBothColours) {
 
 TEST(MajorPieces, TheColourMirrorNegatesEveryFeature) {
     const evaltest::SeededWeights weights(7);
-    std::vector<BoardState> positions = fixtures::randomGamePositions("startpos", 7, 6, 150);
-    std::mt19937 rng(7);
-    for (int i = 0; i < 400; ++i) positions.push_back(fixtures::build(fixtures::randomLayout(rng)));
+    const std::vector<BoardState> positions = fixtures::gameAndLayoutPositions("startpos", 7, 6, 150);
     for (const BoardState& st : positions) {
         const BoardState mirror = fixtures::colourMirror(st);
         for (const NamedFeature& f : FEATURES) {
