@@ -37,8 +37,8 @@ enum class BlockKind : uint8_t {
     SYMMETRIC,                   // interleaved 512 x 512: (j, i) a copy of (i, j) for i < j
 };
 
-// A table of the evaluation's tables object, named by the member it is: the
-// row of the block table stays constant data, and the table is found in the
+// A table of the evaluation's tables object, named by its member: the rows
+// of the block table stay constant data, and the table is looked up in the
 // process-wide block whenever it is read or written.
 template <typename T>
 struct TableRef {

@@ -2,6 +2,7 @@
 // evaluation state the static initialisation leaves.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 
 #include "eval/evaluation.h"
@@ -67,4 +68,10 @@ TEST(StaticInitialisation, TablesAreZero) {
     }
     for (const StageValues& v : evalTables().attackForceValues) ASSERT_EQ(v, StageValues{});
     for (int32_t v : evalTables().kingAttackTable) ASSERT_EQ(v, 0);
+}
+
+// Allocators of 32-bit targets align to 8 bytes; the stage values need 16.
+TEST(StaticInitialisation, TheTablesBlockIsAlignedForItsStageValues) {
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&evalTables()) % alignof(EvalTables), 0u);
+    EXPECT_EQ(alignof(EvalTables), alignof(StageValues));
 }
