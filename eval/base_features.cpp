@@ -6,33 +6,35 @@
 namespace vek {
 
 StageValues handPieceValue(const BoardState& state) {
+    const EvalTables& tables = evalTables();
     StageValues value{};
     for (Ptype kind : HAND_PTYPE_ORDER) {
         const int first = FIRST_PIECE_NUMBER[kind];
-        for (int i = 0; i < state.handCount[0][kind - 8]; ++i) value += handCountValues[first + i];
-        for (int i = 0; i < state.handCount[1][kind - 8]; ++i) value -= handCountValues[first + i];
+        for (int i = 0; i < state.handCount[0][kind - 8]; ++i) value += tables.handCountValues[first + i];
+        for (int i = 0; i < state.handCount[1][kind - 8]; ++i) value -= tables.handCountValues[first + i];
     }
     return value;
 }
 
 template <Side M>
 StageValues updateHandPieceValue(const BoardState& state, Move move, StageValues old) {
+    const EvalTables& tables = evalTables();
     const uint8_t* hand = state.handCount[sideIndex(M)];
     if (move.isDrop()) {
         const int kind = move.kindAfterMove();
-        const StageValues& left = handCountValues[FIRST_PIECE_NUMBER[kind] + hand[kind - 8]];
+        const StageValues& left = tables.handCountValues[FIRST_PIECE_NUMBER[kind] + hand[kind - 8]];
         return M == BLACK ? old - left : old + left;
     }
     if (move.isCapture()) {
         const int kind = unpromote(move.capturedPtype());
-        const StageValues& gained = handCountValues[FIRST_PIECE_NUMBER[kind] + hand[kind - 8] - 1];
+        const StageValues& gained = tables.handCountValues[FIRST_PIECE_NUMBER[kind] + hand[kind - 8] - 1];
         return M == BLACK ? old + gained : old - gained;
     }
     return old;
 }
 
 StageValues pieceRankTerm(Side owner, int ptype, int square) {
-    const StageValues& v = pieceRankValues[9 * ptype + farSideRank(owner, square)];
+    const StageValues& v = evalTables().pieceRankValues[9 * ptype + farSideRank(owner, square)];
     return owner == BLACK ? v : -v;
 }
 
@@ -62,24 +64,28 @@ void updateHandNonPawnCounts(OpenMidEndingEval& eval, Move move) {
 }
 
 StageValues pawnShortageTerm(const BoardState& state, const int32_t pieceCounts[32]) {
+    const EvalTables& tables = evalTables();
     const int pawns = pieceCounts[PAWN] + pieceCounts[PPAWN];  // BLACK's, board and hand
-    if (pawns >= 10 && state.handCount[1][PAWN - 8] == 0) return -pawnShortageValue;
-    if (pawns <= 8 && state.handCount[0][PAWN - 8] == 0) return pawnShortageValue;
+    if (pawns >= 10 && state.handCount[1][PAWN - 8] == 0) return -tables.pawnShortageValue;
+    if (pawns <= 8 && state.handCount[0][PAWN - 8] == 0) return tables.pawnShortageValue;
     return {};
 }
 
 StageValues handNonPawnTotalTerm(const int32_t handNonPawnCount[2]) {
-    return handNonPawnTotalValues[handNonPawnCount[0]] - handNonPawnTotalValues[handNonPawnCount[1]];
+    const EvalTables& tables = evalTables();
+    return tables.handNonPawnTotalValues[handNonPawnCount[0]] - tables.handNonPawnTotalValues[handNonPawnCount[1]];
 }
 
 StageValues bishopDropTerm(const BoardState& state) {
+    const EvalTables& tables = evalTables();
     StageValues t{};
-    if (state.handCount[0][BISHOP - 8]) t += bishopDropTargetValues[ptypeOIndex(state.board[makeSquare(5, 3)].ptypeO())];
+    if (state.handCount[0][BISHOP - 8])
+        t += tables.bishopDropTargetValues[ptypeOIndex(state.board[makeSquare(5, 3)].ptypeO())];
     if (state.handCount[1][BISHOP - 8]) {
         // WHITE's target seen with the owners exchanged; empty stays empty.
         const int p = state.board[makeSquare(5, 7)].ptypeO();
         const int mirrored = p == 0 ? 0 : p > 0 ? p - 16 : p + 16;
-        t -= bishopDropTargetValues[ptypeOIndex(mirrored)];
+        t -= tables.bishopDropTargetValues[ptypeOIndex(mirrored)];
     }
     return t;
 }

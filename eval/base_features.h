@@ -12,6 +12,20 @@
 
 namespace vek {
 
+// Their weight tables, members of the evaluation's tables object.
+struct BaseFeatureTables {
+    // By piece number: FIRST_PIECE_NUMBER[kind] + i is the value of holding an
+    // (i+1)-th piece of that kind (material included).
+    StageValues handCountValues[40];
+    // By a side's number of pieces in hand other than pawns.
+    StageValues handNonPawnTotalValues[21];
+    // 9 * kind + far-side rank.
+    StageValues pieceRankValues[144];
+    StageValues pawnShortageValue;
+    // PtypeO + 16 of the piece on the square a bishop drop aims at (16 = empty).
+    StageValues bishopDropTargetValues[32];
+};
+
 // Pieces in hand, one table for both sides.
 StageValues handPieceValue(const BoardState& state);
 template <Side M>

@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <iterator>
 
+#include "eval/evaluation_tables.h"
 #include "movegen/square_control.h"
 
 namespace vek {
 
-StageValuesPair dropForkTable[DROP_FORK_TABLE_SIZE];
-
-void setUpDropForkTable(const Weights& w) { setUpKindPairTable(w, dropForkTable); }
-
-void clearDropForkTable() { std::fill(std::begin(dropForkTable), std::end(dropForkTable), StageValuesPair{}); }
+void setUpDropForkTable(const Weights& w) { setUpKindPairTable(w, evalTables().dropForkTable); }
 
 namespace {
 
@@ -76,7 +73,7 @@ StageValuesPair dropForkTargetsValue(const BoardState& st, PieceSet targets) {
     constexpr Side A = opponent(T);
     StageValuesPair result{};
     auto take = [&](int h, Piece p1, Piece p2) {
-        addForkPair<T>(result, dropForkTable[256 * h + 16 * p1.ptype() + p2.ptype()]);
+        addForkPair<T>(result, evalTables().dropForkTable[256 * h + 16 * p1.ptype() + p2.ptype()]);
     };
     // Every pair of the set, lower piece number first.
     auto forEachPair = [&st](PieceSet set, auto&& f) {

@@ -8,16 +8,19 @@
 
 namespace vek {
 
-// Pair 256 * h + 16 * t1 + t2 for a bishop (h 0) or rook (h 1) in hand and
-// the targets' kinds; symmetric in t1 and t2. The first value applies with the
-// dropping side to move, the second with the targets' owner to move, both
-// from the targets' owner's view.
 inline constexpr int DROP_FORK_TABLE_SIZE = 512;
-extern StageValuesPair dropForkTable[DROP_FORK_TABLE_SIZE];
+
+// Its table, a member of the evaluation's tables object.
+struct DropForkTables {
+    // Pair 256 * h + 16 * t1 + t2 for a bishop (h 0) or rook (h 1) in hand and
+    // the targets' kinds; symmetric in t1 and t2. The first value applies with the
+    // dropping side to move, the second with the targets' owner to move, both
+    // from the targets' owner's view.
+    StageValuesPair dropForkTable[DROP_FORK_TABLE_SIZE];
+};
 
 // Fills the table from 4096 weights stored stage by stage.
 void setUpDropForkTable(const Weights& weights);
-void clearDropForkTable();
 
 // Whether a bishop (rook) dropped on an empty square that T does not control
 // would attack both squares, with nothing in between.

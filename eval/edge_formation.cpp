@@ -1,8 +1,8 @@
 #include "eval/edge_formation.h"
 
-namespace vek {
+#include "eval/evaluation_tables.h"
 
-StageValues edgeFormationWeight;
+namespace vek {
 
 namespace {
 
@@ -29,9 +29,10 @@ bool standsInFormation(const BoardState& st) {
 }  // namespace
 
 StageValues edgeFormationValue(const BoardState& st) {
+    const EvalTables& tables = evalTables();
     StageValues v{};
-    if (standsInFormation<BLACK>(st)) v += edgeFormationWeight;
-    if (standsInFormation<WHITE>(st)) v -= edgeFormationWeight;
+    if (standsInFormation<BLACK>(st)) v += tables.edgeFormationWeight;
+    if (standsInFormation<WHITE>(st)) v -= tables.edgeFormationWeight;
     return v;
 }
 

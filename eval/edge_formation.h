@@ -7,8 +7,11 @@
 
 namespace vek {
 
-// Filled straight from its eval.bin block.
-extern StageValues edgeFormationWeight;
+// Its weight, a member of the evaluation's tables object.
+struct EdgeFormationTables {
+    // Filled straight from its eval.bin block.
+    StageValues edgeFormationWeight;
+};
 
 StageValues edgeFormationValue(const BoardState& state);
 

@@ -3,23 +3,7 @@
 #include <array>
 
 #include "board/piece.h"
-#include "eval/drop_forks.h"
-#include "eval/edge_formation.h"
 #include "eval/evaluation_tables.h"
-#include "eval/hand_mobility.h"
-#include "eval/king_area.h"
-#include "eval/king_area_patterns.h"
-#include "eval/king_escape.h"
-#include "eval/king_forces.h"
-#include "eval/king_relative.h"
-#include "eval/king_threats.h"
-#include "eval/major_pieces.h"
-#include "eval/neighbour_pairs.h"
-#include "eval/pawn_features.h"
-#include "eval/pawn_files.h"
-#include "eval/piece_counts.h"
-#include "eval/progress_tables.h"
-#include "eval/silver_forks.h"
 
 namespace vek {
 
@@ -27,36 +11,36 @@ namespace {
 
 using enum BlockKind;
 
+using E = EvalTables;
+using Plain = TableRef<int32_t>;
+using Stages = TableRef<StageValues>;
+
 // The row makers: a block's size follows from its destination, except for
 // the set-ups, which name theirs.
-constexpr std::span<StageValues> single(StageValues& entry) { return {&entry, 1}; }
-
-constexpr EvalBlock copy(std::span<int32_t> t) { return {.kind = COPY, .size = uint32_t(t.size()), .plain = t}; }
-constexpr EvalBlock copyPlusTable(std::span<int32_t> t, std::span<const int32_t> base) {
+constexpr EvalBlock copy(Plain t) { return {.kind = COPY, .size = uint32_t(t.size()), .plain = t}; }
+constexpr EvalBlock copyPlusTable(Plain t, Plain base) {
     return {.kind = COPY_PLUS_TABLE, .size = uint32_t(t.size()), .plain = t, .plainBase = base};
 }
 constexpr EvalBlock setUp(uint32_t size, void (*f)(const Weights&)) {
     return {.kind = SET_UP, .size = size, .setUp = f};
 }
-constexpr EvalBlock oneStage(std::span<StageValues> t) {
-    return {.kind = ONE_STAGE, .size = uint32_t(t.size()), .table = {t, {}}};
-}
-constexpr EvalBlock oneStagePlusPieceValue(std::span<StageValues> t) {
+constexpr EvalBlock oneStage(Stages t) { return {.kind = ONE_STAGE, .size = uint32_t(t.size()), .table = {t, {}}}; }
+constexpr EvalBlock oneStagePlusPieceValue(Stages t) {
     return {.kind = ONE_STAGE_PLUS_PIECE_VALUE, .size = uint32_t(t.size()), .table = {t, {}}};
 }
-constexpr EvalBlock oneStagePlusTable(std::span<StageValues> t, std::span<const StageValues> base) {
+constexpr EvalBlock oneStagePlusTable(Stages t, Stages base) {
     return {.kind = ONE_STAGE_PLUS_TABLE, .size = uint32_t(t.size()), .table = {t, {}}, .stageBase = base};
 }
 constexpr EvalBlock setUpWithStage(uint32_t size, void (*f)(const Weights&, int)) {
     return {.kind = SET_UP_WITH_STAGE, .size = size, .stageSetUp = f};
 }
-constexpr EvalBlock splitStage(std::span<StageValues> t, int stage) {
+constexpr EvalBlock splitStage(Stages t, int stage) {
     return {.kind = SPLIT_STAGE, .size = uint32_t(t.size()), .table = {t, {}}, .stage = stage};
 }
-constexpr EvalBlock interleaved(std::span<StageValues> t, std::span<StageValues> second = {}) {
+constexpr EvalBlock interleaved(Stages t, Stages second = {}) {
     return {.kind = INTERLEAVED, .size = uint32_t(4 * (t.size() + second.size())), .table = {t, second}};
 }
-constexpr EvalBlock interleavedPlusEntry(std::span<StageValues> t, uint32_t first, uint32_t end, uint32_t source) {
+constexpr EvalBlock interleavedPlusEntry(Stages t, uint32_t first, uint32_t end, uint32_t source) {
     return {.kind = INTERLEAVED_PLUS_ENTRY,
             .size = uint32_t(4 * t.size()),
             .table = {t, {}},
@@ -64,151 +48,152 @@ constexpr EvalBlock interleavedPlusEntry(std::span<StageValues> t, uint32_t firs
             .addEnd = end,
             .addSource = source};
 }
-constexpr EvalBlock antisymmetric(std::span<StageValues> t) {
+constexpr EvalBlock antisymmetric(Stages t) {
     return {.kind = ANTISYMMETRIC, .size = uint32_t(4 * t.size()), .table = {t, {}}};
 }
-constexpr EvalBlock symmetric(std::span<StageValues> t) {
+constexpr EvalBlock symmetric(Stages t) {
     return {.kind = SYMMETRIC, .size = uint32_t(4 * t.size()), .table = {t, {}}};
 }
 
 // In file order; the stage-loop rows (blocks 8 to 31 of stage 0) stand once.
 constexpr EvalBlock EVAL_BLOCKS[] = {
-    {.kind = PIECE_VALUES, .size = 16, .plain = pieceValues},
+    {.kind = PIECE_VALUES, .size = 16, .plain = tableRef<&E::pieceValues>},
     {.kind = KEPT_VECTOR, .size = NEIGHBOUR_PAIR_WEIGHT_COUNT},
-    copy(kingAttackBase),
-    copyPlusTable(kingAttackTable, kingAttackBase),
+    copy(tableRef<&E::kingAttackBase>),
+    copyPlusTable(tableRef<&E::kingAttackTable>, tableRef<&E::kingAttackBase>),
     setUp(KING_TWO_PIECE_WEIGHT_COUNT, setUpKingTwoPieceTable),
-    copy(campFormationTable),
-    copy(advancedKingTable),
+    copy(tableRef<&E::campFormationTable>),
+    copy(tableRef<&E::advancedKingTable>),
     // The stage loop.
-    oneStagePlusPieceValue(handCountValues),
-    oneStage(kingAreaEffectRankBase),
-    oneStage(pawnlessFileDistanceWeights),
-    oneStage(single(pawnShortageValue)),
-    oneStage(goldRetreatWeights),
-    oneStage(silverRetreatWeights),
-    oneStage(knightBlockedTable),
-    oneStage(single(allMajorsWeight)),
-    oneStage(kingEscapeSideWeights),
-    oneStage(single(allGoldsWeight)),
-    oneStage(pieceFileTable),
-    oneStage(pieceRankValues),
-    oneStage(kingCornerWeights),
-    oneStage(handNonPawnTotalValues),
-    oneStage(defenceForceBase),
-    oneStagePlusTable(defenceForceValues, defenceForceBase),
+    oneStagePlusPieceValue(tableRef<&E::handCountValues>),
+    oneStage(tableRef<&E::kingAreaEffectRankBase>),
+    oneStage(tableRef<&E::pawnlessFileDistanceWeights>),
+    oneStage(tableRef<&E::pawnShortageValue>),
+    oneStage(tableRef<&E::goldRetreatWeights>),
+    oneStage(tableRef<&E::silverRetreatWeights>),
+    oneStage(tableRef<&E::knightBlockedTable>),
+    oneStage(tableRef<&E::allMajorsWeight>),
+    oneStage(tableRef<&E::kingEscapeSideWeights>),
+    oneStage(tableRef<&E::allGoldsWeight>),
+    oneStage(tableRef<&E::pieceFileTable>),
+    oneStage(tableRef<&E::pieceRankValues>),
+    oneStage(tableRef<&E::kingCornerWeights>),
+    oneStage(tableRef<&E::handNonPawnTotalValues>),
+    oneStage(tableRef<&E::defenceForceBase>),
+    oneStagePlusTable(tableRef<&E::defenceForceValues>, tableRef<&E::defenceForceBase>),
     setUpWithStage(ROOK_MOBILITY_WEIGHT_COUNT, setUpRookMobilityTable),
-    oneStage(bishopMobilityTotalTable),
-    oneStage(lanceMobilityTable),
-    oneStage(rookReachEmptyWeights),
-    oneStage(bishopReachEmptyWeights),
-    oneStage(pawnBlockedTable),
-    oneStage(pawnlessFileRankWeights),
-    oneStage(single(knightCheckBase)),
+    oneStage(tableRef<&E::bishopMobilityTotalTable>),
+    oneStage(tableRef<&E::lanceMobilityTable>),
+    oneStage(tableRef<&E::rookReachEmptyWeights>),
+    oneStage(tableRef<&E::bishopReachEmptyWeights>),
+    oneStage(tableRef<&E::pawnBlockedTable>),
+    oneStage(tableRef<&E::pawnlessFileRankWeights>),
+    oneStage(tableRef<&E::knightCheckBase>),
     // Blocks 104 to 204.
-    splitStage(pieceKingWeights, 0),
-    splitStage(pieceKingWeights, 1),
-    splitStage(pieceKingWeights, 2),
-    splitStage(pieceKingWeights, 3),
-    interleaved(handPieceOffMoveTable, handPieceOnMoveTable),
+    splitStage(tableRef<&E::pieceKingWeights>, 0),
+    splitStage(tableRef<&E::pieceKingWeights>, 1),
+    splitStage(tableRef<&E::pieceKingWeights>, 2),
+    splitStage(tableRef<&E::pieceKingWeights>, 3),
+    interleaved(tableRef<&E::handPieceOffMoveTable>, tableRef<&E::handPieceOnMoveTable>),
     setUp(24960, setUpKingAreaEffectParts),
-    interleaved(rookFilePawnTable),
-    interleaved(rookReachRowBase),
-    interleaved(bishopReachRowBase),
+    interleaved(tableRef<&E::rookFilePawnTable>),
+    interleaved(tableRef<&E::rookReachRowBase>),
+    interleaved(tableRef<&E::bishopReachRowBase>),
     setUp(HAND_KING_RANK_WEIGHT_COUNT, setUpHandKingRankTables),
     setUp(REACH_WEIGHT_COUNT, setUpRookReachTables),
     setUp(REACH_WEIGHT_COUNT, setUpBishopReachTables),
-    interleaved(rookFileOppKingTable, rookFileOwnKingTable),
-    interleaved(pawnFrontTable),
-    interleaved(promotedFileTable),
-    interleaved(pieceKingLooseWeights),
-    interleaved(attackedPieceBase),
-    interleaved(pieceRankKingRankWeights),
-    interleaved(pawnFrontRankTable),
-    interleaved(pawnlessFileFileWeights),
-    interleaved(kingAdjacentPairTable),
-    interleaved(kingAdjacentPairFileTable, kingAdjacentPairRankTable),
+    interleaved(tableRef<&E::rookFileOppKingTable>, tableRef<&E::rookFileOwnKingTable>),
+    interleaved(tableRef<&E::pawnFrontTable>),
+    interleaved(tableRef<&E::promotedFileTable>),
+    interleaved(tableRef<&E::pieceKingLooseWeights>),
+    interleaved(tableRef<&E::attackedPieceBase>),
+    interleaved(tableRef<&E::pieceRankKingRankWeights>),
+    interleaved(tableRef<&E::pawnFrontRankTable>),
+    interleaved(tableRef<&E::pawnlessFileFileWeights>),
+    interleaved(tableRef<&E::kingAdjacentPairTable>),
+    interleaved(tableRef<&E::kingAdjacentPairFileTable>, tableRef<&E::kingAdjacentPairRankTable>),
     setUp(108000, setUpKingAreaEffectTable),
-    interleaved(bishopFrontRowBase),
+    interleaved(tableRef<&E::bishopFrontRowBase>),
     setUp(BISHOP_FRONT_KING_WEIGHT_COUNT, setUpBishopFrontKingTable),
-    interleaved(knightCheckRankTable),
-    interleaved(knightPawnThreatTable),
-    interleaved(rookTargetDefenderTable),
-    interleaved(pawnlessFileHandDistanceWeights),
-    interleaved(pawnlessFileHandFileWeights),
-    interleaved(pawnlessFileHandRankWeights),
-    interleaved(knightFrontPieceTable),
-    interleaved(kingNoSideEscapeFileWeights),
-    interleaved(kingNoSideEscapeWeights),
-    interleaved(kingRookBishopTable),
-    interleaved(promotedKingRankTable),
-    interleaved(attackForceWeights),
+    interleaved(tableRef<&E::knightCheckRankTable>),
+    interleaved(tableRef<&E::knightPawnThreatTable>),
+    interleaved(tableRef<&E::rookTargetDefenderTable>),
+    interleaved(tableRef<&E::pawnlessFileHandDistanceWeights>),
+    interleaved(tableRef<&E::pawnlessFileHandFileWeights>),
+    interleaved(tableRef<&E::pawnlessFileHandRankWeights>),
+    interleaved(tableRef<&E::knightFrontPieceTable>),
+    interleaved(tableRef<&E::kingNoSideEscapeFileWeights>),
+    interleaved(tableRef<&E::kingNoSideEscapeWeights>),
+    interleaved(tableRef<&E::kingRookBishopTable>),
+    interleaved(tableRef<&E::promotedKingRankTable>),
+    interleaved(tableRef<&E::attackForceWeights>),
     setUp(10404, setUpAttackForceValues),
     setUp(ATTACKED_PIECE_WEIGHT_COUNT, setUpAttackedPieceTable),
     setUp(ATTACKER_PAIR_WEIGHT_COUNT, setUpAttackerPairTable),
-    interleaved(countSlotBase),
-    interleaved(kingEscapeShapeWeights),
-    interleaved(kingEscapeWeights),
-    interleaved(ownCountWeights),
-    interleaved(oppCountWeights),
+    interleaved(tableRef<&E::countSlotBase>),
+    interleaved(tableRef<&E::kingEscapeShapeWeights>),
+    interleaved(tableRef<&E::kingEscapeWeights>),
+    interleaved(tableRef<&E::ownCountWeights>),
+    interleaved(tableRef<&E::oppCountWeights>),
     // Entry 153 stands for a ray ending at the edge.
-    interleavedPlusEntry(lanceTargetTable, 153, 154, 5049),
+    interleavedPlusEntry(tableRef<&E::lanceTargetTable>, 153, 154, 5049),
     setUp(12960, setUpKingReachTable),
     setUp(11700, setUpKingMobilityTable),
-    interleaved(ownPawnFileTable),
-    interleaved(kingGuardTable),
+    interleaved(tableRef<&E::ownPawnFileTable>),
+    interleaved(tableRef<&E::kingGuardTable>),
     setUp(KIND_PRESENCE_WEIGHT_COUNT, setUpKindPresenceTable),
-    antisymmetric(handKindsTable),
-    interleaved(attackPatternWeights),
-    interleaved(attackPatternFileTable),
+    antisymmetric(tableRef<&E::handKindsTable>),
+    interleaved(tableRef<&E::attackPatternWeights>),
+    interleaved(tableRef<&E::attackPatternFileTable>),
     setUp(ATTACK_PATTERN_RANK_WEIGHT_COUNT, setUpAttackPatternRankTable),
-    interleaved(kingGuardCountTable),
+    interleaved(tableRef<&E::kingGuardCountTable>),
     setUp(12960, setUpKingReachRookTable),
     setUp(12960, setUpKingReachBishopTables),
-    interleaved(bishopDiagonalOwnTable),
-    interleaved(bishopDiagonalOppTable),
-    interleaved(bishopDiagonalAllTable),
-    interleaved(kingAttackersTable),
-    interleaved(silverPawnThreatWeights),
-    interleaved(goldKnightThreatWeights),
-    interleaved(rookMobilityTotalTable),
-    interleaved(rookMobilityFileTable),
-    interleaved(rookMobilityRankTable),
-    interleaved(rookMobilityKingDistanceTable),
-    interleaved(rookMobilityKingFileTable),
-    interleaved(pinnedKindWeights),
-    interleaved(pinnedDistanceWeights),
-    interleaved(bishopMobilityDiagonalTable),
-    interleaved(bishopsFacingTable),
-    setUp(HAND_COMBINATION_WEIGHT_COUNT, [](const Weights& w) { setUpHandCombinationTable(w, handCombinationTable); }),
+    interleaved(tableRef<&E::bishopDiagonalOwnTable>),
+    interleaved(tableRef<&E::bishopDiagonalOppTable>),
+    interleaved(tableRef<&E::bishopDiagonalAllTable>),
+    interleaved(tableRef<&E::kingAttackersTable>),
+    interleaved(tableRef<&E::silverPawnThreatWeights>),
+    interleaved(tableRef<&E::goldKnightThreatWeights>),
+    interleaved(tableRef<&E::rookMobilityTotalTable>),
+    interleaved(tableRef<&E::rookMobilityFileTable>),
+    interleaved(tableRef<&E::rookMobilityRankTable>),
+    interleaved(tableRef<&E::rookMobilityKingDistanceTable>),
+    interleaved(tableRef<&E::rookMobilityKingFileTable>),
+    interleaved(tableRef<&E::pinnedKindWeights>),
+    interleaved(tableRef<&E::pinnedDistanceWeights>),
+    interleaved(tableRef<&E::bishopMobilityDiagonalTable>),
+    interleaved(tableRef<&E::bishopsFacingTable>),
     setUp(HAND_COMBINATION_WEIGHT_COUNT,
-          [](const Weights& w) { setUpHandCombinationTable(w, handCombinationExposedTable); }),
-    interleaved(kingAttackersRankTable),
+          [](const Weights& w) { setUpHandCombinationTable(w, evalTables().handCombinationTable); }),
+    setUp(HAND_COMBINATION_WEIGHT_COUNT,
+          [](const Weights& w) { setUpHandCombinationTable(w, evalTables().handCombinationExposedTable); }),
+    interleaved(tableRef<&E::kingAttackersRankTable>),
     setUp(ROOK_PAIR_RANK_WEIGHT_COUNT, setUpRookPairRankTable),
-    interleaved(rooksFacingTable),
-    interleaved(pinnedThreatWeights),
-    interleaved(safePatternTable),
-    interleaved(safePatternFileTable),
-    interleaved(safePatternRankTable),
-    interleaved(kingAreaBalanceTable),
-    interleaved(goldSideWeights),
-    interleaved(kingAreaBalanceRankTable),
-    interleaved(rookTargetMobilityTable),
-    interleaved(bishopFrontFileTable),
-    interleaved(pawnFileEdgeWeights),
-    interleaved(pawnFileShapeWeights),
-    interleaved(silverForkTable),
+    interleaved(tableRef<&E::rooksFacingTable>),
+    interleaved(tableRef<&E::pinnedThreatWeights>),
+    interleaved(tableRef<&E::safePatternTable>),
+    interleaved(tableRef<&E::safePatternFileTable>),
+    interleaved(tableRef<&E::safePatternRankTable>),
+    interleaved(tableRef<&E::kingAreaBalanceTable>),
+    interleaved(tableRef<&E::goldSideWeights>),
+    interleaved(tableRef<&E::kingAreaBalanceRankTable>),
+    interleaved(tableRef<&E::rookTargetMobilityTable>),
+    interleaved(tableRef<&E::bishopFrontFileTable>),
+    interleaved(tableRef<&E::pawnFileEdgeWeights>),
+    interleaved(tableRef<&E::pawnFileShapeWeights>),
+    interleaved(tableRef<&E::silverForkTable>),
     setUp(4 * 2 * DROP_FORK_TABLE_SIZE, setUpDropForkTable),
-    interleaved(bishopDropTargetValues),
+    interleaved(tableRef<&E::bishopDropTargetValues>),
     setUp(4096, setUpKnightForkTable),
-    symmetric(threatPairValues),
-    interleaved(exposedPieceTable),
-    interleaved(single(edgeFormationWeight)),
-    interleaved(rookSilverKnightTable),
-    interleaved(bishopSilverKnightTable),
-    interleavedPlusEntry(rookBishopForkTable, 1, 2048, 0),
-    interleaved(discoveredAttackTable),
-    interleaved(zoneControlMoreValues, zoneControlFirstValues),
+    symmetric(tableRef<&E::threatPairValues>),
+    interleaved(tableRef<&E::exposedPieceTable>),
+    interleaved(tableRef<&E::edgeFormationWeight>),
+    interleaved(tableRef<&E::rookSilverKnightTable>),
+    interleaved(tableRef<&E::bishopSilverKnightTable>),
+    interleavedPlusEntry(tableRef<&E::rookBishopForkTable>, 1, 2048, 0),
+    interleaved(tableRef<&E::discoveredAttackTable>),
+    interleaved(tableRef<&E::zoneControlMoreValues>, tableRef<&E::zoneControlFirstValues>),
 };
 
 constexpr int ROW_COUNT = int(std::size(EVAL_BLOCKS));
@@ -244,55 +229,64 @@ StageValues interleavedEntry(const Weights& v, std::size_t D, std::size_t k) {
 }
 
 void writeBlock(const EvalBlock& b, const Weights& v, int stage) {
-    const StageTable& t = b.table;
+    // The destinations, found in the block once.
+    const std::span<StageValues> first = b.table.first.span(), second = b.table.second.span();
+    const std::size_t n = first.size() + second.size();
+    auto t = [&](std::size_t k) -> StageValues& { return k < first.size() ? first[k] : second[k - first.size()]; };
+    const std::span<int32_t> plain = b.plain.span();
     switch (b.kind) {
         case PIECE_VALUES:
-            for (std::size_t k = 0; k < b.plain.size(); ++k) b.plain[k] = k == KING ? KING_VALUE : v[k];
+            for (std::size_t k = 0; k < plain.size(); ++k) plain[k] = k == KING ? KING_VALUE : v[k];
             break;
         case KEPT_VECTOR:
             break;
         case COPY:
-            for (std::size_t k = 0; k < b.plain.size(); ++k) b.plain[k] = v[k];
+            for (std::size_t k = 0; k < plain.size(); ++k) plain[k] = v[k];
             break;
-        case COPY_PLUS_TABLE:
-            for (std::size_t k = 0; k < b.plain.size(); ++k) b.plain[k] = v[k] + b.plainBase[k % b.plainBase.size()];
+        case COPY_PLUS_TABLE: {
+            const std::span<const int32_t> base = b.plainBase.span();
+            for (std::size_t k = 0; k < plain.size(); ++k) plain[k] = v[k] + base[k % base.size()];
             break;
+        }
         case SET_UP:
             b.setUp(v);
             break;
         case ONE_STAGE:
         case SPLIT_STAGE:
             if (b.kind == SPLIT_STAGE) stage = b.stage;
-            for (std::size_t k = 0; k < t.size(); ++k) t[k].stages[stage] = v[k];
+            for (std::size_t k = 0; k < n; ++k) t(k).stages[stage] = v[k];
             break;
-        case ONE_STAGE_PLUS_PIECE_VALUE:
-            for (std::size_t k = 0; k < t.size(); ++k) t[k].stages[stage] = v[k] + pieceValues[PIECE_KIND_BY_NUMBER[k]];
+        case ONE_STAGE_PLUS_PIECE_VALUE: {
+            const int32_t* const pieceValues = evalTables().pieceValues;
+            for (std::size_t k = 0; k < n; ++k) t(k).stages[stage] = v[k] + pieceValues[PIECE_KIND_BY_NUMBER[k]];
             break;
-        case ONE_STAGE_PLUS_TABLE:
-            for (std::size_t k = 0; k < t.size(); ++k)
-                t[k].stages[stage] = v[k] + b.stageBase[k % b.stageBase.size()].stages[stage];
+        }
+        case ONE_STAGE_PLUS_TABLE: {
+            const std::span<const StageValues> base = b.stageBase.span();
+            for (std::size_t k = 0; k < n; ++k) t(k).stages[stage] = v[k] + base[k % base.size()].stages[stage];
             break;
+        }
         case SET_UP_WITH_STAGE:
             b.stageSetUp(v, stage);
             break;
         case INTERLEAVED:
         case INTERLEAVED_PLUS_ENTRY:
-            for (std::size_t k = 0; k < t.size(); ++k) t[k] = interleavedEntry(v, t.size(), k);
-            for (std::size_t k = b.addFirst; k < b.addEnd; ++k) t[k] += t[b.addSource];
+            for (std::size_t k = 0; k < n; ++k) t(k) = interleavedEntry(v, n, k);
+            for (std::size_t k = b.addFirst; k < b.addEnd; ++k) t(k) += t(b.addSource);
             break;
         case ANTISYMMETRIC:
             for (std::size_t i = 0; i < 128; ++i) {
-                t[129 * i] = {};
+                t(129 * i) = {};
                 for (std::size_t j = 0; j < i; ++j) {
-                    t[128 * i + j] = interleavedEntry(v, t.size(), 128 * i + j);
-                    t[128 * j + i] = -t[128 * i + j];
+                    t(128 * i + j) = interleavedEntry(v, n, 128 * i + j);
+                    t(128 * j + i) = -t(128 * i + j);
                 }
             }
             break;
         case SYMMETRIC:
             for (std::size_t i = 0; i < 512; ++i)
                 for (std::size_t j = i; j < 512; ++j)
-                    t[512 * i + j] = t[512 * j + i] = interleavedEntry(v, t.size(), 512 * i + j);
+                    t(512 * i + j) = t(512 * j + i) = interleavedEntry(v, n, 512 * i + j);
             break;
     }
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "eval/evaluation_tables.h"
 #include "eval/stage_values.h"
 #include "eval/weight_file_reader.h"
 #include "eval/weights.h"
@@ -36,9 +37,51 @@ enum class BlockKind : uint8_t {
     SYMMETRIC,                   // interleaved 512 x 512: (j, i) a copy of (i, j) for i < j
 };
 
+// A table of the evaluation's tables object, named by its member: the rows
+// of the block table stay constant data, and the table is looked up in the
+// process-wide block whenever it is read or written.
+template <typename T>
+struct TableRef {
+    T* (*locate)(EvalTables&) = nullptr;
+    std::size_t count = 0;
+
+    T* data() const { return locate ? locate(evalTables()) : nullptr; }
+    constexpr std::size_t size() const { return count; }
+    std::span<T> span() const { return {data(), count}; }
+    T& operator[](std::size_t k) const { return data()[k]; }
+};
+
+namespace detail {
+// The element type and the number of entries of a member: an array, or one value.
+template <typename Member>
+struct MemberTable;
+template <typename Group, typename T>
+struct MemberTable<T Group::*> {
+    using Element = T;
+    static constexpr std::size_t count = 1;
+    static T* first(T& value) { return &value; }
+};
+template <typename Group, typename T, std::size_t N>
+struct MemberTable<T (Group::*)[N]> {
+    using Element = T;
+    static constexpr std::size_t count = N;
+    static T* first(T (&table)[N]) { return table; }
+};
+
+template <auto Member>
+typename MemberTable<decltype(Member)>::Element* locateMember(EvalTables& tables) {
+    return MemberTable<decltype(Member)>::first(tables.*Member);
+}
+}  // namespace detail
+
+// The member as a table: tableRef<&EvalTables::pieceRankValues>.
+template <auto Member>
+inline constexpr TableRef<typename detail::MemberTable<decltype(Member)>::Element> tableRef{
+    &detail::locateMember<Member>, detail::MemberTable<decltype(Member)>::count};
+
 // A stage-value destination: one table, or two filled one after the other.
 struct StageTable {
-    std::span<StageValues> first, second;
+    TableRef<StageValues> first, second;
 
     constexpr std::size_t size() const { return first.size() + second.size(); }
     StageValues& operator[](std::size_t k) const { return k < first.size() ? first[k] : second[k - first.size()]; }
@@ -48,9 +91,9 @@ struct EvalBlock {
     BlockKind kind;
     uint32_t size;                             // values in the file
     StageTable table{};                        // destination of the stage-value kinds
-    std::span<int32_t> plain{};                // destination of the plain kinds and the piece values
-    std::span<const StageValues> stageBase{};  // the table ONE_STAGE_PLUS_TABLE adds
-    std::span<const int32_t> plainBase{};      // the table COPY_PLUS_TABLE adds
+    TableRef<int32_t> plain{};                 // destination of the plain kinds and the piece values
+    TableRef<StageValues> stageBase{};         // the table ONE_STAGE_PLUS_TABLE adds
+    TableRef<int32_t> plainBase{};             // the table COPY_PLUS_TABLE adds
     void (*setUp)(const Weights&) = nullptr;
     void (*stageSetUp)(const Weights&, int stage) = nullptr;
     int stage = 0;                                     // SPLIT_STAGE

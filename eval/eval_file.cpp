@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "eval/eval_blocks.h"
+#include "eval/evaluation_tables.h"
 #include "eval/king_escape.h"
 #include "eval/king_relative.h"
 #include "eval/pawn_files.h"
@@ -32,8 +33,11 @@ void setUpTablesAfterLastBlock() {
     setUpPawnFileTables();
     setUpKingEscapeTables();
     copyGoldTables();
-    std::copy(std::begin(silverPawnThreatWeights), std::end(silverPawnThreatWeights), silverPawnThreatTable);
-    std::copy(std::begin(silverRetreatWeights), std::end(silverRetreatWeights), silverRetreatTable);
+    EvalTables& tables = evalTables();
+    std::copy(std::begin(tables.silverPawnThreatWeights), std::end(tables.silverPawnThreatWeights),
+              tables.silverPawnThreatTable);
+    std::copy(std::begin(tables.silverRetreatWeights), std::end(tables.silverRetreatWeights),
+              tables.silverRetreatTable);
     setUpPieceKingTables();
     setUpPinnedPieceTable();
 }

@@ -1,151 +1,56 @@
 #include "eval/evaluation_tables.h"
 
 #include <algorithm>
-#include <iterator>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 
-#include "eval/drop_forks.h"
-#include "eval/edge_formation.h"
 #include "eval/eval_file.h"
-#include "eval/hand_mobility.h"
-#include "eval/king_area.h"
-#include "eval/king_area_patterns.h"
-#include "eval/king_escape.h"
-#include "eval/king_relative.h"
-#include "eval/king_threats.h"
-#include "eval/major_pieces.h"
-#include "eval/neighbour_pairs.h"
-#include "eval/pawn_features.h"
-#include "eval/pawn_files.h"
-#include "eval/piece_counts.h"
-#include "eval/progress_tables.h"
-#include "eval/silver_forks.h"
+#include "eval/progress_file.h"
+#include "eval/weights.h"
 
 namespace vek {
 
-StageValues handCountValues[40];
-StageValues handNonPawnTotalValues[21];
-StageValues pieceRankValues[144];
-StageValues pawnShortageValue;
-StageValues bishopDropTargetValues[32];
-StageValues attackForceValues[2601];
-StageValues attackForceWeights[289];
-StageValues defenceForceValues[KING_FORCE_TABLE_SIZE];
-int32_t kingAttackTable[KING_FORCE_TABLE_SIZE];
-StageValues defenceForceBase[KING_FORCE_BASE_SIZE];
-int32_t kingAttackBase[KING_FORCE_BASE_SIZE];
+EvalTables* evalTablesBlock = nullptr;
 
 namespace {
-template <typename T, std::size_t N>
-void clear(T (&table)[N]) {
-    std::fill(std::begin(table), std::end(table), T{});
+
+// The allocation itself, which the block lies in; kept so that it stays
+// reachable for the whole run.
+void* tablesAllocation = nullptr;
+
+// What start-up puts into the zero-filled block.
+void setStartUpValues(EvalTables& t) {
+    buildNeighbourIndexTables();
+    t.pieceValues[KING] = KING_VALUE;
 }
+
 }  // namespace
 
+bool allocateEvaluationTables() {
+    if (evalTablesBlock) return true;
+    // calloc hands out fresh pages as zeros without touching them, so the
+    // block costs no time and no memory until the data is loaded. Some
+    // allocators align only to 8 bytes: the slack aligns the block for the
+    // 16-byte stage values.
+    constexpr std::size_t alignment = alignof(EvalTables);
+    void* allocation = std::calloc(1, sizeof(EvalTables) + alignment - 1);
+    if (!allocation) return false;
+    const std::uintptr_t address = (reinterpret_cast<std::uintptr_t>(allocation) + alignment - 1) & ~(alignment - 1);
+    tablesAllocation = allocation;
+    evalTablesBlock = std::launder(reinterpret_cast<EvalTables*>(address));
+    setStartUpValues(*evalTablesBlock);
+    return true;
+}
+
 void clearEvaluationTables() {
-    clear(handCountValues);
-    clear(handNonPawnTotalValues);
-    clear(pieceRankValues);
-    pawnShortageValue = {};
-    clear(bishopDropTargetValues);
-    clear(attackForceValues);
-    clear(attackForceWeights);
-    clear(defenceForceValues);
-    clear(kingAttackTable);
-    clear(defenceForceBase);
-    clear(kingAttackBase);
-    clearProgressTables();
-    clear(threatPairValues);
-    clear(zoneControlFirstValues);
-    clear(zoneControlMoreValues);
-    clear(kingAreaEffectTable);
-    clear(kingAreaEffectFileTable);
-    clear(kingAreaEffectRankTable);
-    clear(kingAreaEffectRankBase);
-    clear(effectClassTable);
-    clear(kingReachTable);
-    clear(kingReachRookTable);
-    clear(kingReachBishopTable);
-    clear(kingReachBothTable);
-    clear(kingMobilityTable);
-    clearKingAreaFeatureTables();
-    clear(knightForkTable);
-    knightCheckBase = {};
-    clear(knightCheckRankTable);
-    clear(exposedPieceTable);
-    clear(discoveredAttackTable);
-    clear(promotedFileTable);
-    clear(promotedKingRankTable);
-    clear(campFormationTable);
-    clear(advancedKingTable);
-    clear(handCombinationTable);
-    clear(handCombinationExposedTable);
-    clear(handPieceOnMoveTable);
-    clear(handPieceOffMoveTable);
-    clear(handKingRankOppTable);
-    clear(handKingRankOwnTable);
-    clear(handKingRankOppSteps);
-    clear(handKingRankOwnSteps);
-    clear(handKindsTable);
-    clear(rookMobilityTable);
-    clear(rookMobilityTotalTable);
-    clear(rookMobilityFileTable);
-    clear(rookMobilityRankTable);
-    clear(rookMobilityKingFileTable);
-    clear(rookMobilityKingDistanceTable);
-    clear(bishopMobilityDiagonalTable);
-    clear(bishopMobilityTotalTable);
-    clear(lanceMobilityTable);
-    clearMajorPieceTables();
-    clearKingRelativeTables();
-    clearNeighbourPairTables();
-    clearKingEscapeTables();
-    clearDropForkTable();
-    clear(pawnBlockedTable);
-    clear(knightBlockedTable);
-    clear(pieceFileTable);
-    clear(pawnFrontTable);
-    clear(pawnFrontRankTable);
-    clear(knightPawnThreatTable);
-    clear(knightFrontPieceTable);
-    clear(ownPawnFileTable);
-    clear(pawnlessFileKingTable);
-    clear(pawnlessFileKingRankTable);
-    clear(pawnFileShapeTable);
-    clear(oneSidedPawnFileTable);
-    clear(pawnlessFileOppKingRankTable);
-    clear(pawnlessFileOwnKingRankTable);
-    clear(pawnlessFileKingFileTable);
-    clear(pawnlessFileHandRankTable);
-    clear(pawnlessFileHandFileTable);
-    clear(pawnlessFileRankWeights);
-    clear(pawnlessFileDistanceWeights);
-    clear(pawnlessFileFileWeights);
-    clear(pawnlessFileHandFileWeights);
-    clear(pawnlessFileHandRankWeights);
-    clear(pawnlessFileHandDistanceWeights);
-    clear(pawnFileEdgeWeights);
-    clear(pawnFileShapeWeights);
-    clear(ownCountTable);
-    clear(oppCountTable);
-    clear(ownCountStepTable);
-    clear(oppCountStepTable);
-    clear(kingRanksTable);
-    allGoldsValue = {};
-    allMajorsValue = {};
-    clear(kindPresenceTable);
-    clear(ownCountWeights);
-    clear(oppCountWeights);
-    clear(countSlotBase);
-    allGoldsWeight = {};
-    allMajorsWeight = {};
-    clear(silverForkTable);
-    edgeFormationWeight = {};
-    clear(attackPatternFileTable);
-    clear(attackPatternRankTable);
-    clear(attackPatternWeights);
-    clear(safePatternTable);
-    clear(safePatternFileTable);
-    clear(safePatternRankTable);
+    EvalTables& t = evalTables();
+    std::memset(static_cast<void*>(&t), 0, sizeof t);
+    setStartUpValues(t);
+    Weights& pairs = neighbourPairWeights();
+    std::fill(pairs.begin, pairs.end, int16_t(0));
+    forgetProgressDataLoaded();
     forgetEvalDataLoaded();
 }
 

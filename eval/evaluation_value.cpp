@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "eval/evaluation.h"
+#include "eval/evaluation_tables.h"
 #include "eval/progress.h"
 
 namespace vek {
@@ -36,7 +37,7 @@ StageValues sumFeatureValues(const OpenMidEndingEval& e) {
 int32_t evaluationValue(const OpenMidEndingEval& e) {
     // Wide arithmetic throughout: the products of a weight sum and a band
     // weight need not fit in 32 bits even when the value does.
-    const int64_t scale = progressMax;
+    const int64_t scale = evalTables().progressMax;
     const int64_t p = std::min(progressTermSum(e.progress), scale - 2);
     const int64_t l = p < 0 ? 0 : p >> 1;
     const int64_t half = scale / 2;

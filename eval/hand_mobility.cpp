@@ -6,28 +6,10 @@
 #include <iterator>
 #include <vector>
 
+#include "eval/evaluation_tables.h"
 #include "eval/feature_squares.h"
 
 namespace vek {
-
-StageValues handCombinationTable[HAND_COMBINATION_COUNT];
-StageValues handCombinationExposedTable[HAND_COMBINATION_COUNT];
-StageValues handPieceOnMoveTable[22];
-StageValues handPieceOffMoveTable[22];
-StageValues handKingRankOppTable[HAND_KING_RANK_TABLE_SIZE];
-StageValues handKingRankOwnTable[HAND_KING_RANK_TABLE_SIZE];
-StageValues handKingRankOppSteps[360];
-StageValues handKingRankOwnSteps[360];
-StageValues handKindsTable[128 * 128];
-StageValues rookMobilityTable[36];
-StageValues rookMobilityTotalTable[34];
-StageValues rookMobilityFileTable[180];
-StageValues rookMobilityRankTable[324];
-StageValues rookMobilityKingFileTable[810];
-StageValues rookMobilityKingDistanceTable[153];
-StageValues bishopMobilityDiagonalTable[18];
-StageValues bishopMobilityTotalTable[36];
-StageValues lanceMobilityTable[9];
 
 namespace {
 
@@ -84,11 +66,12 @@ void setUpHandCombinationTable(const Weights& weights, StageValues (&table)[HAND
 }
 
 StageValues handCombinationValue(const BoardState& st, const uint8_t kingSafetyBytes[2]) {
+    const EvalTables& tables = evalTables();
     const int black = handCombinationIndex<BLACK>(st), white = handCombinationIndex<WHITE>(st);
-    StageValues v = handCombinationTable[black] - handCombinationTable[white];
+    StageValues v = tables.handCombinationTable[black] - tables.handCombinationTable[white];
     // A hand weighs more against an exposed king.
-    if (kingSafetyBytes[1]) v += handCombinationExposedTable[black];
-    if (kingSafetyBytes[0]) v -= handCombinationExposedTable[white];
+    if (kingSafetyBytes[1]) v += tables.handCombinationExposedTable[black];
+    if (kingSafetyBytes[0]) v -= tables.handCombinationExposedTable[white];
     return v;
 }
 
@@ -102,10 +85,11 @@ constexpr int handSlot(int kind, int i) { return FIRST_PIECE_NUMBER[kind] + i - 
 // One piece of S's hand: its on-move weight counts when S is to move.
 template <Side S>
 StageValuesPair handPieceTerms(int slot) {
+    const EvalTables& tables = evalTables();
     if constexpr (S == BLACK)
-        return {handPieceOnMoveTable[slot], handPieceOffMoveTable[slot]};
+        return {tables.handPieceOnMoveTable[slot], tables.handPieceOffMoveTable[slot]};
     else
-        return {-handPieceOffMoveTable[slot], -handPieceOnMoveTable[slot]};
+        return {-tables.handPieceOffMoveTable[slot], -tables.handPieceOnMoveTable[slot]};
 }
 
 template <Side S>
@@ -138,22 +122,23 @@ StageValuesPair updateHandPieceOrderValue(const BoardState& st, Move move, Stage
 // ---- Pieces in hand against the king ranks ----
 
 void setUpHandKingRankTables(const Weights& weights) {
+    EvalTables& tables = evalTables();
     for (int j = 0; j < 360; ++j) {
-        handKingRankOppSteps[j] = stageValuesAt(weights, 720, j);
-        handKingRankOwnSteps[j] = stageValuesAt(weights, 720, 360 + j);
+        tables.handKingRankOppSteps[j] = stageValuesAt(weights, 720, j);
+        tables.handKingRankOwnSteps[j] = stageValuesAt(weights, 720, 360 + j);
     }
-    std::fill(std::begin(handKingRankOppTable), std::end(handKingRankOppTable), StageValues{});
-    std::fill(std::begin(handKingRankOwnTable), std::end(handKingRankOwnTable), StageValues{});
+    std::fill(std::begin(tables.handKingRankOppTable), std::end(tables.handKingRankOppTable), StageValues{});
+    std::fill(std::begin(tables.handKingRankOwnTable), std::end(tables.handKingRankOwnTable), StageValues{});
     // Entry n is the sum of the steps of the first n pieces; count 0 stays zero.
     for (int row = 0; row < 9; ++row)
         for (int q = 0; q < 7; ++q) {
             const int kind = HAND_PTYPE_ORDER[q];
             StageValues opp{}, own{};
             for (int n = 0; n < pieceCountOf(kind); ++n) {
-                opp += handKingRankOppSteps[40 * row + FIRST_PIECE_NUMBER[kind] + n];
-                own += handKingRankOwnSteps[40 * row + FIRST_PIECE_NUMBER[kind] + n];
-                handKingRankOppTable[133 * row + 19 * q + n + 1] = opp;
-                handKingRankOwnTable[133 * row + 19 * q + n + 1] = own;
+                opp += tables.handKingRankOppSteps[40 * row + FIRST_PIECE_NUMBER[kind] + n];
+                own += tables.handKingRankOwnSteps[40 * row + FIRST_PIECE_NUMBER[kind] + n];
+                tables.handKingRankOppTable[133 * row + 19 * q + n + 1] = opp;
+                tables.handKingRankOwnTable[133 * row + 19 * q + n + 1] = own;
             }
         }
 }
@@ -163,12 +148,13 @@ namespace {
 // S's hand is read against both kings' ranks in S's own frame.
 template <Side S>
 StageValues handKingRankTerms(const BoardState& st) {
+    const EvalTables& tables = evalTables();
     const int oppRow = 133 * farSideRank(S, st.kingSquare(opponent(S)));
     const int ownRow = 133 * farSideRank(S, st.kingSquare(S));
     StageValues v{};
     for (int q = 0; q < 7; ++q) {
         const int i = 19 * q + handCountOf<S>(st, HAND_PTYPE_ORDER[q]);
-        v += handKingRankOppTable[oppRow + i] + handKingRankOwnTable[ownRow + i];
+        v += tables.handKingRankOppTable[oppRow + i] + tables.handKingRankOwnTable[ownRow + i];
     }
     return S == BLACK ? v : -v;
 }
@@ -176,9 +162,10 @@ StageValues handKingRankTerms(const BoardState& st) {
 // The step of the piece with the given number-in-kind against both kings.
 template <Side S>
 StageValues handKingRankStep(const BoardState& st, int kind, int i) {
+    const EvalTables& tables = evalTables();
     const int piece = FIRST_PIECE_NUMBER[kind] + i;
-    const StageValues step = handKingRankOppSteps[40 * farSideRank(S, st.kingSquare(opponent(S))) + piece] +
-                             handKingRankOwnSteps[40 * farSideRank(S, st.kingSquare(S)) + piece];
+    const StageValues step = tables.handKingRankOppSteps[40 * farSideRank(S, st.kingSquare(opponent(S))) + piece] +
+                             tables.handKingRankOwnSteps[40 * farSideRank(S, st.kingSquare(S)) + piece];
     return S == BLACK ? step : -step;
 }
 
@@ -215,7 +202,9 @@ int kindsHeld(const BoardState& st) {
 }  // namespace
 
 // The table is antisymmetric, so it needs no sign for WHITE.
-StageValues handKindsValue(const BoardState& st) { return handKindsTable[kindsHeld<WHITE>(st) + 128 * kindsHeld<BLACK>(st)]; }
+StageValues handKindsValue(const BoardState& st) {
+    return evalTables().handKindsTable[kindsHeld<WHITE>(st) + 128 * kindsHeld<BLACK>(st)];
+}
 
 // ---- Mobility ----
 
@@ -224,7 +213,7 @@ void setUpRookMobilityTable(const Weights& weights, int stage) {
     // The block's four runs of nine, in table order 0, 18, 9, 27.
     constexpr int RUN_START[4] = {0, 18, 9, 27};
     for (uint32_t i = 0; i < ROOK_MOBILITY_WEIGHT_COUNT; ++i)
-        rookMobilityTable[RUN_START[i / 9] + i % 9].stages[stage] = i < weights.dimension ? weights[i] : 0;
+        evalTables().rookMobilityTable[RUN_START[i / 9] + i % 9].stages[stage] = i < weights.dimension ? weights[i] : 0;
 }
 
 namespace {
@@ -252,23 +241,25 @@ int lineCount(const BoardState& st, int n, int first, int second, bool byRank) {
 
 template <Side S>
 StageValues rookMobilityTerm(const BoardState& st, int p, int vertical, int horizontal, int square) {
+    const EvalTables& tables = evalTables();
     // The file in S's frame, folded onto 1..5; the own king's file goes with it.
     const int file = S == BLACK ? fileOf(square) : 10 - fileOf(square);
     const int kingSquare = st.kingSquare(S);
     const int kingFile = S == BLACK ? fileOf(kingSquare) : 10 - fileOf(kingSquare);
     const int folded = foldedFile(file) - 1;
     const int rank = relativeRankOf(S, square) - 1;
-    StageValues t = rookMobilityTable[9 * p + vertical] + rookMobilityTable[18 + 9 * p + horizontal] +
-                    rookMobilityTotalTable[17 * p + vertical + horizontal] +
-                    rookMobilityFileTable[20 * vertical + 10 + 5 * p + folded] +
-                    rookMobilityFileTable[20 * horizontal + 5 * p + folded] +
-                    rookMobilityRankTable[36 * vertical + 18 + 9 * p + rank] +
-                    rookMobilityRankTable[36 * horizontal + 9 * p + rank];
+    StageValues t = tables.rookMobilityTable[9 * p + vertical] + tables.rookMobilityTable[18 + 9 * p + horizontal] +
+                    tables.rookMobilityTotalTable[17 * p + vertical + horizontal] +
+                    tables.rookMobilityFileTable[20 * vertical + 10 + 5 * p + folded] +
+                    tables.rookMobilityFileTable[20 * horizontal + 5 * p + folded] +
+                    tables.rookMobilityRankTable[36 * vertical + 18 + 9 * p + rank] +
+                    tables.rookMobilityRankTable[36 * horizontal + 9 * p + rank];
     if (!p) {
         const int foldedKing = (file > 5 ? 10 - kingFile : kingFile) - 1;
-        t += rookMobilityKingFileTable[90 * vertical + 45 + 9 * folded + foldedKing] +
-             rookMobilityKingFileTable[90 * horizontal + 9 * folded + foldedKing] +
-             rookMobilityKingDistanceTable[17 * std::abs(fileOf(square) - fileOf(kingSquare)) + vertical + horizontal];
+        t += tables.rookMobilityKingFileTable[90 * vertical + 45 + 9 * folded + foldedKing] +
+             tables.rookMobilityKingFileTable[90 * horizontal + 9 * folded + foldedKing] +
+             tables.rookMobilityKingDistanceTable[17 * std::abs(fileOf(square) - fileOf(kingSquare)) + vertical +
+                                                  horizontal];
     }
     return t;
 }
@@ -286,12 +277,13 @@ StageValues rookMobilityTerms(const BoardState& st) {
 
 template <Side S>
 StageValues bishopMobilityTerms(const BoardState& st) {
+    const EvalTables& tables = evalTables();
     StageValues v{};
     forEachPiece(st.onBoard[sideIndex(S)] & BISHOPS, [&](int n) {
         const int p = st.pieces[n].ptype() == PBISHOP;
         const int one = lineCount<S>(st, n, UL, DR, true), other = lineCount<S>(st, n, UR, DL, true);
-        v += bishopMobilityDiagonalTable[9 * p + one] + bishopMobilityDiagonalTable[9 * p + other] +
-             bishopMobilityTotalTable[18 * p + one + other];
+        v += tables.bishopMobilityDiagonalTable[9 * p + one] + tables.bishopMobilityDiagonalTable[9 * p + other] +
+             tables.bishopMobilityTotalTable[18 * p + one + other];
     });
     return v;
 }
@@ -301,7 +293,8 @@ StageValues lanceMobilityTerms(const BoardState& st) {
     StageValues v{};
     forEachPiece(st.onBoard[sideIndex(S)] & LANCES & ~st.promoted, [&](int n) {
         const int end = st.rayEnd(n, absoluteDirection(S, U));
-        v += lanceMobilityTable[std::abs(rankOf(st.pieces[n].square()) - rankOf(end)) - blockedEnd<S>(st, end)];
+        const int reach = std::abs(rankOf(st.pieces[n].square()) - rankOf(end)) - blockedEnd<S>(st, end);
+        v += evalTables().lanceMobilityTable[reach];
     });
     return v;
 }

@@ -11,49 +11,52 @@
 
 namespace vek {
 
-// Weight tables: process-wide, zero at start-up, written only while eval.bin
-// is loaded (by its loaders and the set-ups below), read-only afterwards.
-
-// By a hand's combination index 1875 bishops + 625 rooks + 125 golds +
-// 25 silvers + 5 knights + lances: the sum of the weights of every non-empty
-// part of the hand (entry 0 the weight of the empty hand); the second table
-// applies while the opponent's king is exposed.
 inline constexpr int HAND_COMBINATION_COUNT = 5625;
-extern StageValues handCombinationTable[HAND_COMBINATION_COUNT];
-extern StageValues handCombinationExposedTable[HAND_COMBINATION_COUNT];
-// By hand slot: piece number - 18 of the i-th piece of a non-pawn kind in hand.
-// One eval.bin block, off move first.
-extern StageValues handPieceOnMoveTable[22];
-extern StageValues handPieceOffMoveTable[22];
-// 133 (owner's rank of the king - 1) + 19 (position in HAND_PTYPE_ORDER) +
-// count, against the opponent's and the own king; built from the steps below.
 inline constexpr int HAND_KING_RANK_TABLE_SIZE = 9 * 133;
-extern StageValues handKingRankOppTable[HAND_KING_RANK_TABLE_SIZE];
-extern StageValues handKingRankOwnTable[HAND_KING_RANK_TABLE_SIZE];
-// 40 (owner's rank of the king - 1) + piece number: the change that piece
-// brings, kept for the incremental update.
-extern StageValues handKingRankOppSteps[360];
-extern StageValues handKingRankOwnSteps[360];
-// WHITE's kinds held + 128 BLACK's (bit 0 pawn .. bit 6 rook); antisymmetric as loaded.
-extern StageValues handKindsTable[128 * 128];
-// 9 p + vertical count; 18 + 9 p + horizontal count (p: promoted).
-extern StageValues rookMobilityTable[36];
-// 17 p + vertical + horizontal.
-extern StageValues rookMobilityTotalTable[34];
-// 20 count + 10 vertical + 5 p + folded file - 1 ("vertical" 1 for the
-// vertical count, 0 for the horizontal one).
-extern StageValues rookMobilityFileTable[180];
-// 36 count + 18 vertical + 9 p + owner's rank - 1.
-extern StageValues rookMobilityRankTable[324];
-// 90 count + 45 vertical + 9 (folded file - 1) + folded own king file - 1; unpromoted rooks.
-extern StageValues rookMobilityKingFileTable[810];
-// 17 |file distance to the own king| + vertical + horizontal; unpromoted rooks.
-extern StageValues rookMobilityKingDistanceTable[153];
-// 9 p + one diagonal's count; 18 p + both counts.
-extern StageValues bishopMobilityDiagonalTable[18];
-extern StageValues bishopMobilityTotalTable[36];
-// By the forward count of an unpromoted lance.
-extern StageValues lanceMobilityTable[9];
+
+// Weight tables, members of the evaluation's tables object: zero at start-up,
+// written only while eval.bin is loaded (by its loaders and the set-ups
+// below), read-only afterwards.
+struct HandMobilityTables {
+    // By a hand's combination index 1875 bishops + 625 rooks + 125 golds +
+    // 25 silvers + 5 knights + lances: the sum of the weights of every non-empty
+    // part of the hand (entry 0 the weight of the empty hand); the second table
+    // applies while the opponent's king is exposed.
+    StageValues handCombinationTable[HAND_COMBINATION_COUNT];
+    StageValues handCombinationExposedTable[HAND_COMBINATION_COUNT];
+    // By hand slot: piece number - 18 of the i-th piece of a non-pawn kind in hand.
+    // One eval.bin block, off move first.
+    StageValues handPieceOnMoveTable[22];
+    StageValues handPieceOffMoveTable[22];
+    // 133 (owner's rank of the king - 1) + 19 (position in HAND_PTYPE_ORDER) +
+    // count, against the opponent's and the own king; built from the steps below.
+    StageValues handKingRankOppTable[HAND_KING_RANK_TABLE_SIZE];
+    StageValues handKingRankOwnTable[HAND_KING_RANK_TABLE_SIZE];
+    // 40 (owner's rank of the king - 1) + piece number: the change that piece
+    // brings, kept for the incremental update.
+    StageValues handKingRankOppSteps[360];
+    StageValues handKingRankOwnSteps[360];
+    // WHITE's kinds held + 128 BLACK's (bit 0 pawn .. bit 6 rook); antisymmetric as loaded.
+    StageValues handKindsTable[128 * 128];
+    // 9 p + vertical count; 18 + 9 p + horizontal count (p: promoted).
+    StageValues rookMobilityTable[36];
+    // 17 p + vertical + horizontal.
+    StageValues rookMobilityTotalTable[34];
+    // 20 count + 10 vertical + 5 p + folded file - 1 ("vertical" 1 for the
+    // vertical count, 0 for the horizontal one).
+    StageValues rookMobilityFileTable[180];
+    // 36 count + 18 vertical + 9 p + owner's rank - 1.
+    StageValues rookMobilityRankTable[324];
+    // 90 count + 45 vertical + 9 (folded file - 1) + folded own king file - 1; unpromoted rooks.
+    StageValues rookMobilityKingFileTable[810];
+    // 17 |file distance to the own king| + vertical + horizontal; unpromoted rooks.
+    StageValues rookMobilityKingDistanceTable[153];
+    // 9 p + one diagonal's count; 18 p + both counts.
+    StageValues bishopMobilityDiagonalTable[18];
+    StageValues bishopMobilityTotalTable[36];
+    // By the forward count of an unpromoted lance.
+    StageValues lanceMobilityTable[9];
+};
 
 // Eval.bin block sizes of the set-ups.
 inline constexpr uint32_t HAND_COMBINATION_WEIGHT_COUNT = 4 * HAND_COMBINATION_COUNT;

@@ -5,29 +5,10 @@
 #include <cstdlib>
 
 #include "board/tables.h"
+#include "eval/evaluation_tables.h"
 #include "eval/feature_squares.h"
 
 namespace vek {
-
-StageValues kingAreaEffectTable[27000];
-StageValues kingAreaEffectFileTable[3000];
-StageValues kingAreaEffectRankTable[3240];
-StageValues kingAreaEffectRankBase[360];
-int32_t effectClassTable[256];
-StageValues kingReachTable[3240];
-StageValues kingReachRookTable[3240];
-StageValues kingReachBishopTable[3240];
-StageValues kingReachBothTable[3240];
-StageValues kingMobilityTable[1485];
-StageValues kingAdjacentPairTable[3072];
-StageValues kingAdjacentPairFileTable[15360];
-StageValues kingAdjacentPairRankTable[27648];
-StageValues kingAttackersTable[2400];
-StageValues kingAttackersRankTable[21600];
-StageValues kingAreaBalanceTable[100];
-StageValues kingAreaBalanceRankTable[900];
-StageValues kingGuardTable[1215];
-StageValues kingGuardCountTable[9720];
 
 namespace {
 
@@ -52,52 +33,56 @@ void setUpReachTable(const Weights& weights, StageValues (&table)[3240]) {
 }  // namespace
 
 void setUpKingAreaEffectParts(const Weights& weights) {
+    EvalTables& tables = evalTables();
     constexpr uint32_t fileWeights = 3000, rankWeights = 3240;
     for (int D = 0; D < 3; ++D)
         for (int C = 0; C < 8; ++C) {
             for (int Q = 0; Q < 5; ++Q)
                 for (int R = 0; R < 5; ++R)
                     for (int P = 0; P < 5; ++P)
-                        kingAreaEffectFileTable[kingAreaFileIndex(P, Q, R, C, D)] =
+                        tables.kingAreaEffectFileTable[kingAreaFileIndex(P, Q, R, C, D)] =
                             stageValuesAt(weights, fileWeights, 1000 * D + 125 * C + 25 * Q + 5 * R + P);
             for (int q = 0; q < 3; ++q)
                 for (int R = 0; R < 5; ++R)
                     for (int r = 0; r < 9; ++r)
-                        kingAreaEffectRankTable[kingAreaRankIndex(r, q, R, C, D)] =
+                        tables.kingAreaEffectRankTable[kingAreaRankIndex(r, q, R, C, D)] =
                             stageValuesAt(weights, rankWeights, 1080 * D + 135 * C + 45 * q + 9 * R + r,
                                           4 * fileWeights) +
-                            kingAreaEffectRankBase[120 * D + 15 * C + 5 * q + R];
+                            tables.kingAreaEffectRankBase[120 * D + 15 * C + 5 * q + R];
         }
     for (int opponentCount = 0; opponentCount < 16; ++opponentCount)
         for (int own = 0; own < 16; ++own)
-            effectClassTable[16 * opponentCount + own] = 3 * effectClass(own, opponentCount);
+            tables.effectClassTable[16 * opponentCount + own] = 3 * effectClass(own, opponentCount);
 }
 
 void setUpKingAreaEffectTable(const Weights& weights) {
+    EvalTables& tables = evalTables();
     for (int D = 0; D < 3; ++D)
         for (int C = 0; C < 8; ++C)
             for (int Q = 0; Q < 5; ++Q)
                 for (int R = 0; R < 5; ++R)
                     for (int r = 0; r < 9; ++r)
                         for (int P = 0; P < 5; ++P)
-                            kingAreaEffectTable[kingAreaEffectIndex(r, P, Q, R, C, D)] =
+                            tables.kingAreaEffectTable[kingAreaEffectIndex(r, P, Q, R, C, D)] =
                                 stageValuesAt(weights, 27000, 9000 * D + 1125 * C + 225 * Q + 45 * R + 5 * r + P) +
-                                kingAreaEffectFileTable[kingAreaFileIndex(P, Q, R, C, D)] +
-                                kingAreaEffectRankTable[kingAreaRankIndex(r, std::abs(Q - 2), R, C, D)];
+                                tables.kingAreaEffectFileTable[kingAreaFileIndex(P, Q, R, C, D)] +
+                                tables.kingAreaEffectRankTable[kingAreaRankIndex(r, std::abs(Q - 2), R, C, D)];
 }
 
-void setUpKingReachTable(const Weights& weights) { setUpReachTable(weights, kingReachTable); }
+void setUpKingReachTable(const Weights& weights) { setUpReachTable(weights, evalTables().kingReachTable); }
 
-void setUpKingReachRookTable(const Weights& weights) { setUpReachTable(weights, kingReachRookTable); }
+void setUpKingReachRookTable(const Weights& weights) { setUpReachTable(weights, evalTables().kingReachRookTable); }
 
 void setUpKingReachBishopTables(const Weights& weights) {
-    setUpReachTable(weights, kingReachBishopTable);
+    EvalTables& tables = evalTables();
+    setUpReachTable(weights, tables.kingReachBishopTable);
     // The rook and bishop blocks hold increments over the table for neither in hand.
     for (int j = 0; j < 3240; ++j) {
-        const StageValues neither = kingReachTable[j], rook = kingReachRookTable[j], bishop = kingReachBishopTable[j];
-        kingReachRookTable[j] = neither + rook;
-        kingReachBishopTable[j] = neither + bishop;
-        kingReachBothTable[j] = neither + rook + bishop;
+        const StageValues neither = tables.kingReachTable[j], rook = tables.kingReachRookTable[j],
+                          bishop = tables.kingReachBishopTable[j];
+        tables.kingReachRookTable[j] = neither + rook;
+        tables.kingReachBishopTable[j] = neither + bishop;
+        tables.kingReachBothTable[j] = neither + rook + bishop;
     }
 }
 
@@ -106,7 +91,8 @@ void setUpKingMobilityTable(const Weights& weights) {
     for (int F = 0; F < 5; ++F)
         for (int r = 0; r < 9; ++r)
             for (int m = 0; m <= 32; ++m)
-                kingMobilityTable[297 * F + 33 * r + m] = stageValuesAt(weights, 2925, 45 * (m + 8) + 5 * r + F);
+                evalTables().kingMobilityTable[297 * F + 33 * r + m] =
+                    stageValuesAt(weights, 2925, 45 * (m + 8) + 5 * r + F);
 }
 
 namespace {
@@ -158,6 +144,7 @@ std::array<int, 8> kingRaySteps(const BoardState& st) {
 
 template <Side S>
 StageValues kingAreaEffectValue(const BoardState& st) {
+    const EvalTables& tables = evalTables();
     constexpr Side O = opponent(S);
     const int king = st.kingSquare(S);
     const int xk = ownFile(S, king), yk = ownRank(S, king);
@@ -170,8 +157,8 @@ StageValues kingAreaEffectValue(const BoardState& st) {
         const Piece c = st.board[s];
         const int occupant = c.isEmpty() ? 0 : c.owner() == S ? 1 : 2;
         const SquareEffect e = st.effects[s];
-        sum += kingAreaEffectTable[kingAreaEffectIndex(k.r, k.F, column, row, 0, occupant) +
-                                   effectClassTable[16 * effectCount(e, O) + effectCount(e, S)]];
+        sum += tables.kingAreaEffectTable[kingAreaEffectIndex(k.r, k.F, column, row, 0, occupant) +
+                                          tables.effectClassTable[16 * effectCount(e, O) + effectCount(e, S)]];
     });
     return signedFor(S, sum);
 }
@@ -183,10 +170,13 @@ StageValues updateKingAreaEffectValue(const BoardState& st, StageValues old) {
 }
 
 StageValues sumNeighbourPairTerms(const int (&i)[12]) {
-    return kingAdjacentPairTable[i[0]] + kingAdjacentPairTable[i[1]] + kingAdjacentPairTable[i[2]] +
-           kingAdjacentPairTable[i[3]] + kingAdjacentPairFileTable[i[4]] + kingAdjacentPairFileTable[i[5]] +
-           kingAdjacentPairFileTable[i[6]] + kingAdjacentPairFileTable[i[7]] + kingAdjacentPairRankTable[i[8]] +
-           kingAdjacentPairRankTable[i[9]] + kingAdjacentPairRankTable[i[10]] + kingAdjacentPairRankTable[i[11]];
+    const EvalTables& tables = evalTables();
+    return tables.kingAdjacentPairTable[i[0]] + tables.kingAdjacentPairTable[i[1]] +
+           tables.kingAdjacentPairTable[i[2]] + tables.kingAdjacentPairTable[i[3]] +
+           tables.kingAdjacentPairFileTable[i[4]] + tables.kingAdjacentPairFileTable[i[5]] +
+           tables.kingAdjacentPairFileTable[i[6]] + tables.kingAdjacentPairFileTable[i[7]] +
+           tables.kingAdjacentPairRankTable[i[8]] + tables.kingAdjacentPairRankTable[i[9]] +
+           tables.kingAdjacentPairRankTable[i[10]] + tables.kingAdjacentPairRankTable[i[11]];
 }
 
 template <Side S>
@@ -217,10 +207,11 @@ StageValues updateKingAdjacentPairValue(const BoardState& st, Move move, StageVa
 
 template <Side S>
 StageValues kingReachValue(const BoardState& st) {
+    const EvalTables& tables = evalTables();
     const uint8_t* hand = st.handCount[sideIndex(opponent(S))];
     const bool rook = hand[ROOK - 8] != 0, bishop = hand[BISHOP - 8] != 0;
-    const StageValues* table = rook ? (bishop ? kingReachBothTable : kingReachRookTable)
-                                    : (bishop ? kingReachBishopTable : kingReachTable);
+    const StageValues* table = rook ? (bishop ? tables.kingReachBothTable : tables.kingReachRookTable)
+                                    : (bishop ? tables.kingReachBishopTable : tables.kingReachTable);
     const KingPlace k = kingPlace(S, st.kingSquare(S));
     const std::array<int, 8> steps = kingRaySteps<S>(st);
     StageValues sum{};
@@ -236,11 +227,12 @@ StageValues kingMobilityValue(const BoardState& st) {
     int total = 0;
     for (int n : steps) total += n;
     const KingPlace k = kingPlace(S, st.kingSquare(S));
-    return signedFor(S, kingMobilityTable[297 * k.F + 33 * k.r + total - 8]);
+    return signedFor(S, evalTables().kingMobilityTable[297 * k.F + 33 * k.r + total - 8]);
 }
 
 template <Side S>
 StageValues kingAttackersValue(const BoardState& st, PieceSet opponentArea) {
+    const EvalTables& tables = evalTables();
     constexpr Side O = opponent(S);
     // The area set carries long-effect bits and counts above the piece bits;
     // the on-board sets drop them.
@@ -256,44 +248,35 @@ StageValues kingAttackersValue(const BoardState& st, PieceSet opponentArea) {
     const int u = 2 * std::min(bitCount(others), 5) + (st.handCount[sideIndex(S)][KNIGHT - 8] != 0);
     const int h = std::min(handForce(st, S), 9);
     const int j = i + 10 * n + 20 * h + 200 * u;
-    return signedFor(S, kingAttackersTable[j] + kingAttackersRankTable[9 * j + farSideRank(S, st.kingSquare(O))]);
+    return signedFor(
+        S, tables.kingAttackersTable[j] + tables.kingAttackersRankTable[9 * j + farSideRank(S, st.kingSquare(O))]);
 }
 
 template <Side S>
 StageValues kingAreaBalanceValue(const BoardState& st, PieceSet opponentArea) {
+    const EvalTables& tables = evalTables();
     constexpr Side O = opponent(S);
     const PieceSet major = opponentArea & ~minorPieces(st);
     const int a = std::min(bitCount(st.onBoard[sideIndex(S)] & major) + handForce(st, S), 9);
     const int d = std::min(bitCount(st.onBoard[sideIndex(O)] & major) + handForce(st, O), 9);
     const int j = a + 10 * d;
-    return signedFor(S, kingAreaBalanceTable[j] + kingAreaBalanceRankTable[9 * j + farSideRank(S, st.kingSquare(O))]);
+    return signedFor(
+        S, tables.kingAreaBalanceTable[j] + tables.kingAreaBalanceRankTable[9 * j + farSideRank(S, st.kingSquare(O))]);
 }
 
 template <Side S>
 StageValues kingGuardValue(const BoardState& st, const int32_t counts[3]) {
+    const EvalTables& tables = evalTables();
     const KingPlace k = kingPlace(S, st.kingSquare(S));
     const int pos = 5 * k.r + k.F;
     const int g1 = counts[0], g2 = counts[1], g3 = counts[2];
     // Each ring by the count up to it.
     StageValues v{};
-    if (g1 != 0) v += kingGuardTable[135 * g1 + pos];
-    if (g1 + g2 != 0) v += kingGuardTable[135 * (g1 + g2) + 45 + pos];
-    if (g1 + g2 + g3 != 0) v += kingGuardTable[135 * (g1 + g2 + g3) + 90 + pos];
-    v += kingGuardCountTable[1620 * std::min(g3, 5) + 270 * std::min(g2, 5) + 45 * std::min(g1, 5) + pos + 6];
+    if (g1 != 0) v += tables.kingGuardTable[135 * g1 + pos];
+    if (g1 + g2 != 0) v += tables.kingGuardTable[135 * (g1 + g2) + 45 + pos];
+    if (g1 + g2 + g3 != 0) v += tables.kingGuardTable[135 * (g1 + g2 + g3) + 90 + pos];
+    v += tables.kingGuardCountTable[1620 * std::min(g3, 5) + 270 * std::min(g2, 5) + 45 * std::min(g1, 5) + pos + 6];
     return signedFor(S, v);
-}
-
-void clearKingAreaFeatureTables() {
-    auto zero = [](auto& table) { std::ranges::fill(table, StageValues{}); };
-    zero(kingAdjacentPairTable);
-    zero(kingAdjacentPairFileTable);
-    zero(kingAdjacentPairRankTable);
-    zero(kingAttackersTable);
-    zero(kingAttackersRankTable);
-    zero(kingAreaBalanceTable);
-    zero(kingAreaBalanceRankTable);
-    zero(kingGuardTable);
-    zero(kingGuardCountTable);
 }
 
 #define VEK_INSTANTIATE(S)                                                           \

@@ -1,15 +1,9 @@
 #include "eval/king_area_patterns.h"
 
+#include "eval/evaluation_tables.h"
 #include "eval/feature_squares.h"
 
 namespace vek {
-
-StageValues attackPatternFileTable[40960];
-StageValues attackPatternRankTable[73728];
-StageValues attackPatternWeights[8192];
-StageValues safePatternTable[4096];
-StageValues safePatternFileTable[20480];
-StageValues safePatternRankTable[36864];
 
 namespace {
 
@@ -36,13 +30,14 @@ PatternKing patternKing(const BoardState& st) {
 
 template <Side S>
 StageValues safePatternValue(const BoardState& st, const uint8_t m[8]) {
+    const EvalTables& tables = evalTables();
     const PatternKing k = patternKing<S>(st);
     StageValues v{};
     for (int i = 0; i < 4; ++i) {
         const int code = 1024 * i + 32 * m[i + 1] + m[i];
         const int fileCode = k.mirrored ? 1024 * (3 - i) + 32 * m[i] + m[i + 1] : code;
-        v += safePatternTable[code] + safePatternFileTable[5 * fileCode + k.fileColumn] +
-             safePatternRankTable[9 * code + k.r];
+        v += tables.safePatternTable[code] + tables.safePatternFileTable[5 * fileCode + k.fileColumn] +
+             tables.safePatternRankTable[9 * code + k.r];
     }
     return v;
 }
@@ -50,21 +45,23 @@ StageValues safePatternValue(const BoardState& st, const uint8_t m[8]) {
 }  // namespace
 
 void setUpAttackPatternRankTable(const Weights& w) {
+    EvalTables& tables = evalTables();
     constexpr uint32_t entries = ATTACK_PATTERN_RANK_WEIGHT_COUNT / 4;
-    for (uint32_t j = 0; j < entries; ++j) attackPatternRankTable[j] = stageValuesAt(w, entries, j);
+    for (uint32_t j = 0; j < entries; ++j) tables.attackPatternRankTable[j] = stageValuesAt(w, entries, j);
     for (int code = 0; code < 8192; ++code)
-        for (int r = 0; r < 9; ++r) attackPatternRankTable[9 * code + r] += attackPatternWeights[code];
+        for (int r = 0; r < 9; ++r) tables.attackPatternRankTable[9 * code + r] += tables.attackPatternWeights[code];
 }
 
 template <Side S>
 StageValues kingAreaAttackPatternValue(const BoardState& st, const uint8_t m[8]) {
+    const EvalTables& tables = evalTables();
     const PatternKing k = patternKing<S>(st);
     StageValues v{};
     for (int pair = 0; pair < 8; ++pair) {
         const auto [p, q, mirrored] = ATTACK_PAIRS[pair];
         const int code = 1024 * pair + 32 * m[q] + m[p];
         const int fileCode = k.mirrored ? 1024 * mirrored + 32 * m[p] + m[q] : code;
-        v += attackPatternFileTable[5 * fileCode + k.fileColumn] + attackPatternRankTable[9 * code + k.r];
+        v += tables.attackPatternFileTable[5 * fileCode + k.fileColumn] + tables.attackPatternRankTable[9 * code + k.r];
     }
     return v;
 }

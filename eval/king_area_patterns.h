@@ -10,16 +10,19 @@
 
 namespace vek {
 
-// A pair of area columns (p, q) gives the code 1024 k + 32 m[q] + m[p] for
-// its number k and the columns' row masks; mirrored, for a king on the left
-// half of its owner's view, its mirror pair's number with the masks swapped.
-// F is the king's folded file (1..5), r its far-side rank.
-extern StageValues attackPatternFileTable[40960];   // 5 (code, mirrored) + F - 1
-extern StageValues attackPatternRankTable[73728];   // 9 code + r, the pattern's own weight folded in
-extern StageValues attackPatternWeights[8192];      // code; read only by the set-up
-extern StageValues safePatternTable[4096];          // code
-extern StageValues safePatternFileTable[20480];     // 5 (code, mirrored) + F - 1
-extern StageValues safePatternRankTable[36864];     // 9 code + r
+// The weight tables, members of the evaluation's tables object.
+struct KingAreaPatternTables {
+    // A pair of area columns (p, q) gives the code 1024 k + 32 m[q] + m[p] for
+    // its number k and the columns' row masks; mirrored, for a king on the left
+    // half of its owner's view, its mirror pair's number with the masks swapped.
+    // F is the king's folded file (1..5), r its far-side rank.
+    StageValues attackPatternFileTable[40960];  // 5 (code, mirrored) + F - 1
+    StageValues attackPatternRankTable[73728];  // 9 code + r, the pattern's own weight folded in
+    StageValues attackPatternWeights[8192];     // code; read only by the set-up
+    StageValues safePatternTable[4096];         // code
+    StageValues safePatternFileTable[20480];    // 5 (code, mirrored) + F - 1
+    StageValues safePatternRankTable[36864];    // 9 code + r
+};
 
 inline constexpr uint32_t ATTACK_PATTERN_RANK_WEIGHT_COUNT = 294912;
 

@@ -4,18 +4,9 @@
 #include <iterator>
 
 #include "board/tables.h"
+#include "eval/evaluation_tables.h"
 
 namespace vek {
-
-StageValues kingEscapeTable[KING_ESCAPE_TABLE_SIZE];
-StageValues kingNoSideEscapeTable[45];
-StageValues kingCornerTable[32];
-StageValues kingEscapeWeights[KING_ESCAPE_TABLE_SIZE];
-StageValues kingEscapeShapeWeights[80];
-StageValues kingEscapeSideWeights[100];
-StageValues kingNoSideEscapeFileWeights[5];
-StageValues kingNoSideEscapeWeights[45];
-StageValues kingCornerWeights[4];
 
 namespace {
 
@@ -26,6 +17,7 @@ constexpr uint8_t bit(int direction) { return uint8_t(1u << direction); }
 
 template <Side S>
 StageValues kingEscapeValue(const BoardState& st) {
+    const EvalTables& tables = evalTables();
     const int king = st.kingSquare(S);
     const uint32_t escapes = st.kingNeighbours(S, NEIGHBOUR_ESCAPE);
     const uint32_t empty = st.kingNeighbours(S, NEIGHBOUR_EMPTY);
@@ -33,14 +25,16 @@ StageValues kingEscapeValue(const BoardState& st) {
     StageValues v{};
 
     if ((file == 1 || file == 9) && relativeRank(S, rankOf(king)) == 9)
-        v += kingCornerTable[(empty & 15) + 16 * has(empty, R)];
+        v += tables.kingCornerTable[(empty & 15) + 16 * has(empty, R)];
 
     const bool rightShut = !(escapes & (bit(UR) | bit(DR) | bit(R)));
     const bool leftShut = !(escapes & (bit(UL) | bit(L) | bit(DL)));
     const int noFront = !has(escapes, U);
-    if (rightShut) v += kingEscapeTable[kingEscapeIndex(S, king, 0, noFront, !has(escapes, UL), !has(escapes, L))];
-    if (leftShut) v += kingEscapeTable[kingEscapeIndex(S, king, 1, noFront, !has(escapes, UR), !has(escapes, R))];
-    if (rightShut && leftShut) v += kingNoSideEscapeTable[5 * farSideRank(S, king) + edgeDistanceClass(file)];
+    if (rightShut)
+        v += tables.kingEscapeTable[kingEscapeIndex(S, king, 0, noFront, !has(escapes, UL), !has(escapes, L))];
+    if (leftShut)
+        v += tables.kingEscapeTable[kingEscapeIndex(S, king, 1, noFront, !has(escapes, UR), !has(escapes, R))];
+    if (rightShut && leftShut) v += tables.kingNoSideEscapeTable[5 * farSideRank(S, king) + edgeDistanceClass(file)];
     return S == BLACK ? v : -v;
 }
 
@@ -58,45 +52,29 @@ template StageValues updateKingEscapeValue<BLACK>(const BoardState&, StageValues
 template StageValues updateKingEscapeValue<WHITE>(const BoardState&, StageValues);
 
 void setUpKingEscapeTables() {
+    EvalTables& tables = evalTables();
     for (int r = 0; r < 9; ++r)
         for (int k = 0; k < 5; ++k) {
-            kingNoSideEscapeTable[5 * r + k] = kingNoSideEscapeWeights[5 * r + k] + kingNoSideEscapeFileWeights[k];
+            tables.kingNoSideEscapeTable[5 * r + k] =
+                tables.kingNoSideEscapeWeights[5 * r + k] + tables.kingNoSideEscapeFileWeights[k];
             for (int m = 0; m < 8; ++m)
                 for (int c = 0; c < 2; ++c) {
                     // The weights of the king's other side, by file and by file and rank.
                     const int block = 1 - c;
-                    const StageValues side =
-                        kingEscapeSideWeights[5 * block + k] + kingEscapeSideWeights[10 + 45 * block + 9 * k + r];
+                    const StageValues side = tables.kingEscapeSideWeights[5 * block + k] +
+                                             tables.kingEscapeSideWeights[10 + 45 * block + 9 * k + r];
                     const int i = 90 * m + 45 * c + 5 * r + k;
-                    kingEscapeTable[i] = kingEscapeWeights[i] + kingEscapeShapeWeights[10 * m + 5 * c + k] + side;
+                    tables.kingEscapeTable[i] =
+                        tables.kingEscapeWeights[i] + tables.kingEscapeShapeWeights[10 * m + 5 * c + k] + side;
                 }
         }
     for (int u = 0; u < 32; ++u) {
         StageValues v{};
-        if (u & (bit(3) | bit(4))) v += kingCornerWeights[1];
-        if (u & bit(1)) v += kingCornerWeights[2];
-        if (u & (bit(0) | bit(2))) v += kingCornerWeights[3];
-        kingCornerTable[u] = v;
+        if (u & (bit(3) | bit(4))) v += tables.kingCornerWeights[1];
+        if (u & bit(1)) v += tables.kingCornerWeights[2];
+        if (u & (bit(0) | bit(2))) v += tables.kingCornerWeights[3];
+        tables.kingCornerTable[u] = v;
     }
-}
-
-namespace {
-template <std::size_t N>
-void clear(StageValues (&table)[N]) {
-    std::fill(std::begin(table), std::end(table), StageValues{});
-}
-}  // namespace
-
-void clearKingEscapeTables() {
-    clear(kingEscapeTable);
-    clear(kingNoSideEscapeTable);
-    clear(kingCornerTable);
-    clear(kingEscapeWeights);
-    clear(kingEscapeShapeWeights);
-    clear(kingEscapeSideWeights);
-    clear(kingNoSideEscapeFileWeights);
-    clear(kingNoSideEscapeWeights);
-    clear(kingCornerWeights);
 }
 
 }  // namespace vek

@@ -9,21 +9,25 @@
 
 namespace vek {
 
-// The tables the feature reads: by escape shape (f, e, d), king side, far-side
-// rank and edge distance of the file; a king shut on both sides by rank and
-// edge distance; a corner king by its empty neighbours.
 inline constexpr int KING_ESCAPE_TABLE_SIZE = 720;
-extern StageValues kingEscapeTable[KING_ESCAPE_TABLE_SIZE];
-extern StageValues kingNoSideEscapeTable[45];
-extern StageValues kingCornerTable[32];
 
-// The weights they are built from.
-extern StageValues kingEscapeWeights[KING_ESCAPE_TABLE_SIZE];
-extern StageValues kingEscapeShapeWeights[80];  // [d + 2e + 4f][side][edge distance]
-extern StageValues kingEscapeSideWeights[100];  // [block][edge distance], then [block][edge distance][rank]
-extern StageValues kingNoSideEscapeFileWeights[5];
-extern StageValues kingNoSideEscapeWeights[45];
-extern StageValues kingCornerWeights[4];  // 1 a side, 2 the front, 3 a front diagonal neighbour empty
+// The weight tables, members of the evaluation's tables object.
+struct KingEscapeTables {
+    // The tables the feature reads: by escape shape (f, e, d), king side, far-side
+    // rank and edge distance of the file; a king shut on both sides by rank and
+    // edge distance; a corner king by its empty neighbours.
+    StageValues kingEscapeTable[KING_ESCAPE_TABLE_SIZE];
+    StageValues kingNoSideEscapeTable[45];
+    StageValues kingCornerTable[32];
+
+    // The weights they are built from.
+    StageValues kingEscapeWeights[KING_ESCAPE_TABLE_SIZE];
+    StageValues kingEscapeShapeWeights[80];  // [d + 2e + 4f][side][edge distance]
+    StageValues kingEscapeSideWeights[100];  // [block][edge distance], then [block][edge distance][rank]
+    StageValues kingNoSideEscapeFileWeights[5];
+    StageValues kingNoSideEscapeWeights[45];
+    StageValues kingCornerWeights[4];  // 1 a side, 2 the front, 3 a front diagonal neighbour empty
+};
 
 // The escape-table index of S's king on the square. Side flag 0 names the
 // right side of the king in its owner's view; the flag is turned so that 0
@@ -43,7 +47,5 @@ StageValues updateKingEscapeValue(const BoardState& state, StageValues old);
 
 // Builds the three tables from their weights.
 void setUpKingEscapeTables();
-// Zeroes the tables and their weights.
-void clearKingEscapeTables();
 
 }  // namespace vek

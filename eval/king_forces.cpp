@@ -36,26 +36,31 @@ constexpr int forceIndex(int effectSum, int pieces, int kingRank) { return effec
 }  // namespace
 
 void setUpAttackForceValues(const Weights& weights) {
-    for (int j = 0; j < 2601; ++j) attackForceValues[j] = stageValuesAt(weights, 2601, j);
+    EvalTables& tables = evalTables();
+    for (int j = 0; j < 2601; ++j) tables.attackForceValues[j] = stageValuesAt(weights, 2601, j);
     for (int p = 0; p < 17; ++p)
         for (int n = 0; n < 17; ++n)
-            for (int r = 0; r < 9; ++r) attackForceValues[9 * (n + 17 * p) + r] += attackForceWeights[n + 17 * p];
+            for (int r = 0; r < 9; ++r)
+                tables.attackForceValues[9 * (n + 17 * p) + r] += tables.attackForceWeights[n + 17 * p];
 }
 
 int32_t kingAttackValueOf(const BoardState& state, const KingForceCounts& k) {
+    const EvalTables& tables = evalTables();
     return campFormationValue(state) + advancedKingValue<BLACK>(state) + advancedKingValue<WHITE>(state) +
-           kingAttackTable[forceIndex(k.attackOnWhiteArea, k.blackAttackers, k.whiteKingRank)] -
-           kingAttackTable[forceIndex(k.attackOnBlackArea, k.whiteAttackers, k.blackKingRank)];
+           tables.kingAttackTable[forceIndex(k.attackOnWhiteArea, k.blackAttackers, k.whiteKingRank)] -
+           tables.kingAttackTable[forceIndex(k.attackOnBlackArea, k.whiteAttackers, k.blackKingRank)];
 }
 
 StageValues attackForceTerm(const KingForceCounts& k) {
-    return attackForceValues[9 * (k.blackAttackers + 17 * k.blackAttackersDefended) + k.whiteKingRank] -
-           attackForceValues[9 * (k.whiteAttackers + 17 * k.whiteAttackersDefended) + k.blackKingRank];
+    const EvalTables& tables = evalTables();
+    return tables.attackForceValues[9 * (k.blackAttackers + 17 * k.blackAttackersDefended) + k.whiteKingRank] -
+           tables.attackForceValues[9 * (k.whiteAttackers + 17 * k.whiteAttackersDefended) + k.blackKingRank];
 }
 
 StageValues defenceForceTerm(const KingForceCounts& k) {
-    return defenceForceValues[forceIndex(k.defenceOfBlackArea, k.blackDefenders, k.blackKingRank)] -
-           defenceForceValues[forceIndex(k.defenceOfWhiteArea, k.whiteDefenders, k.whiteKingRank)];
+    const EvalTables& tables = evalTables();
+    return tables.defenceForceValues[forceIndex(k.defenceOfBlackArea, k.blackDefenders, k.blackKingRank)] -
+           tables.defenceForceValues[forceIndex(k.defenceOfWhiteArea, k.whiteDefenders, k.whiteKingRank)];
 }
 
 }  // namespace vek

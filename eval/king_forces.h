@@ -13,6 +13,24 @@
 
 namespace vek {
 
+inline constexpr int KING_FORCE_BASE_SIZE = 128 * 17;
+inline constexpr int KING_FORCE_TABLE_SIZE = KING_FORCE_BASE_SIZE * 9;
+
+// The force tables, members of the evaluation's tables object.
+struct KingForceTables {
+    // 9 * (n + 17 * p) + far-side rank of the attacked king.
+    StageValues attackForceValues[2601];
+    // n + 17 * p: added into every king rank of attackForceValues by its set-up.
+    StageValues attackForceWeights[289];
+    // c + 128 * (n + 17 * far-side rank of the king).
+    StageValues defenceForceValues[KING_FORCE_TABLE_SIZE];
+    int32_t kingAttackTable[KING_FORCE_TABLE_SIZE];
+    // c + 128 * n: the rank-independent part that eval.bin adds into every king
+    // rank of the two tables above; read only while loading.
+    StageValues defenceForceBase[KING_FORCE_BASE_SIZE];
+    int32_t kingAttackBase[KING_FORCE_BASE_SIZE];
+};
+
 // attackForceValues from its eval.bin block of 10,404 weights, each (p, n)
 // raised by attackForceWeights[n + 17 * p] at every king rank.
 void setUpAttackForceValues(const Weights& weights);

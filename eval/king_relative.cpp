@@ -3,40 +3,14 @@
 #include <algorithm>
 #include <iterator>
 
+#include "eval/evaluation_tables.h"
 #include "eval/feature_squares.h"
 
 namespace vek {
 
-int32_t pieceValues[16] = {0, 0, 0, 0, 0, 0, 0, 0, KING_VALUE, 0, 0, 0, 0, 0, 0, 0};
-
-StageValues pinnedPieceTable[896];
-StageValues pieceKingTable[8568];
-StageValues pieceRankKingRankTable[2592];
-StageValues silverRetreatTable[9];
-StageValues goldRetreatTable[9];
-StageValues silverPawnThreatTable[153];
-StageValues goldKnightThreatTable[153];
-StageValues goldSideTable[14];
-StageValuesPair attackedPieceTable[9792];
-StageValuesPair attackerPairTable[512];
-StageValues lanceTargetTable[9792];
-
-StageValues pinnedKindWeights[80];
-StageValues pinnedThreatWeights[48];
-StageValues pinnedDistanceWeights[560];
-StageValues pieceKingWeights[4284];
-StageValues pieceKingLooseWeights[4284];
-StageValues pieceRankKingRankWeights[2592];
-StageValues silverRetreatWeights[9];
-StageValues silverPawnThreatWeights[153];
-StageValues goldRetreatWeights[9];
-StageValues goldSideWeights[14];
-StageValues goldKnightThreatWeights[153];
-StageValues attackedPieceBase[64];
-
 namespace {
 
-constexpr int PIECE_KING_HALF = 4284;
+constexpr int PIECE_KING_TABLE_HALF = 4284;
 constexpr int ATTACKED_PIECE_BLOCK = 2448;
 
 constexpr StageValuesPair signedFor(Side side, const StageValuesPair& v) {
@@ -64,70 +38,79 @@ PieceSet attackedScoredPieces(const BoardState& st, Side side) {
 // --- Set-ups -----------------------------------------------------------------
 
 void setUpPieceKingTables() {
-    constexpr int half = PIECE_KING_HALF / 2;
+    EvalTables& tables = evalTables();
+    constexpr int half = PIECE_KING_TABLE_HALF / 2;
     for (int i = 0; i < half; ++i) {
         const int t = 2 + i / 153;
-        const int32_t m = t == KING ? 0 : pieceValues[t];
+        const int32_t m = t == KING ? 0 : tables.pieceValues[t];
         const StageValues material{{m, m, m, m}};
-        const StageValues &opp = pieceKingWeights[i], &oppLoose = pieceKingLooseWeights[i];
-        const StageValues &own = pieceKingWeights[half + i], &ownLoose = pieceKingLooseWeights[half + i];
+        const StageValues &opp = tables.pieceKingWeights[i], &oppLoose = tables.pieceKingLooseWeights[i];
+        const StageValues &own = tables.pieceKingWeights[half + i], &ownLoose = tables.pieceKingLooseWeights[half + i];
         // The opponent king's half speaks from the piece owner's view: negated
         // when the table is read for that king.
-        pieceKingTable[2 * i] = -opp;
-        pieceKingTable[2 * i + 1] = -(opp + oppLoose);
-        pieceKingTable[PIECE_KING_HALF + 2 * i] = own + material;
-        pieceKingTable[PIECE_KING_HALF + 2 * i + 1] = own + ownLoose + material;
+        tables.pieceKingTable[2 * i] = -opp;
+        tables.pieceKingTable[2 * i + 1] = -(opp + oppLoose);
+        tables.pieceKingTable[PIECE_KING_TABLE_HALF + 2 * i] = own + material;
+        tables.pieceKingTable[PIECE_KING_TABLE_HALF + 2 * i + 1] = own + ownLoose + material;
     }
-    std::copy(std::begin(pieceRankKingRankWeights), std::end(pieceRankKingRankWeights), pieceRankKingRankTable);
+    std::copy(std::begin(tables.pieceRankKingRankWeights), std::end(tables.pieceRankKingRankWeights),
+              tables.pieceRankKingRankTable);
 }
 
 void copyGoldTables() {
-    std::copy(std::begin(goldKnightThreatWeights), std::end(goldKnightThreatWeights), goldKnightThreatTable);
-    std::copy(std::begin(goldRetreatWeights), std::end(goldRetreatWeights), goldRetreatTable);
-    std::copy(std::begin(goldSideWeights), std::end(goldSideWeights), goldSideTable);
+    EvalTables& tables = evalTables();
+    std::copy(std::begin(tables.goldKnightThreatWeights), std::end(tables.goldKnightThreatWeights),
+              tables.goldKnightThreatTable);
+    std::copy(std::begin(tables.goldRetreatWeights), std::end(tables.goldRetreatWeights), tables.goldRetreatTable);
+    std::copy(std::begin(tables.goldSideWeights), std::end(tables.goldSideWeights), tables.goldSideTable);
 }
 
 void setUpPinnedPieceTable() {
+    EvalTables& tables = evalTables();
     // Rows 0 and 4 are the file class without and with a lance threat; rows
     // 1..3 the rank, front and back classes, each with a threat weight.
     for (int row = 0; row < 5; ++row)
         for (int t = 0; t < 16; ++t)
             for (int d = 0; d < 7; ++d) {
-                const StageValues v = pinnedKindWeights[16 * row + t] + pinnedDistanceWeights[112 * row + 7 * t + d];
+                const StageValues v =
+                    tables.pinnedKindWeights[16 * row + t] + tables.pinnedDistanceWeights[112 * row + 7 * t + d];
                 const int cell = 7 * t + d;
                 if (row == 0) {
-                    pinnedPieceTable[cell] = v;
+                    tables.pinnedPieceTable[cell] = v;
                 } else if (row == 4) {
-                    pinnedPieceTable[448 + cell] = v;
+                    tables.pinnedPieceTable[448 + cell] = v;
                 } else {
-                    pinnedPieceTable[112 * row + cell] = v;
-                    pinnedPieceTable[448 + 112 * row + cell] = v + pinnedThreatWeights[16 * (row - 1) + t];
+                    tables.pinnedPieceTable[112 * row + cell] = v;
+                    tables.pinnedPieceTable[448 + 112 * row + cell] =
+                        v + tables.pinnedThreatWeights[16 * (row - 1) + t];
                 }
             }
 }
 
 void setUpAttackedPieceTable(const Weights& weights) {
+    EvalTables& tables = evalTables();
     // Eight blocks of 2448 by [ptype][fd][behind + 8]; the first four are
     // negated with their base per kind.
     constexpr uint32_t entries = ATTACKED_PIECE_WEIGHT_COUNT / 4;
     auto block = [&](int b, int i) {
         const StageValues v = stageValuesAt(weights, entries, ATTACKED_PIECE_BLOCK * b + i);
-        return b < 4 ? -(v + attackedPieceBase[16 * b + i / 153]) : v;
+        return b < 4 ? -(v + tables.attackedPieceBase[16 * b + i / 153]) : v;
     };
     for (int i = 0; i < ATTACKED_PIECE_BLOCK; ++i) {
-        attackedPieceTable[i] = {block(1, i), block(0, i)};
-        attackedPieceTable[ATTACKED_PIECE_BLOCK + i] = {block(3, i), block(2, i)};
-        attackedPieceTable[2 * ATTACKED_PIECE_BLOCK + i] = {block(4, i), block(5, i)};
-        attackedPieceTable[3 * ATTACKED_PIECE_BLOCK + i] = {block(6, i), block(7, i)};
+        tables.attackedPieceTable[i] = {block(1, i), block(0, i)};
+        tables.attackedPieceTable[ATTACKED_PIECE_BLOCK + i] = {block(3, i), block(2, i)};
+        tables.attackedPieceTable[2 * ATTACKED_PIECE_BLOCK + i] = {block(4, i), block(5, i)};
+        tables.attackedPieceTable[3 * ATTACKED_PIECE_BLOCK + i] = {block(6, i), block(7, i)};
     }
 }
 
 void setUpAttackerPairTable(const Weights& weights) {
+    EvalTables& tables = evalTables();
     constexpr uint32_t entries = ATTACKER_PAIR_WEIGHT_COUNT / 4;
     for (int k = 0; k < 256; ++k) {
-        attackerPairTable[k] = {stageValuesAt(weights, entries, k), stageValuesAt(weights, entries, 256 + k)};
-        attackerPairTable[256 + k] = {stageValuesAt(weights, entries, 512 + k),
-                                      stageValuesAt(weights, entries, 768 + k)};
+        tables.attackerPairTable[k] = {stageValuesAt(weights, entries, k), stageValuesAt(weights, entries, 256 + k)};
+        tables.attackerPairTable[256 + k] = {stageValuesAt(weights, entries, 512 + k),
+                                             stageValuesAt(weights, entries, 768 + k)};
     }
 }
 
@@ -194,7 +177,7 @@ StageValues pinnedDefendedPieceValue(const BoardState& st) {
             // An opponent pawn can attack it: one pawn step away, or a drop in front.
             flag = pawn == front + sideOffset(S, U) || (pawn == 0 && st.board[front].isEmpty());
         }
-        sum += pinnedPieceTable[448 * flag + 112 * cls + 7 * p.ptype() + distance - 1];
+        sum += evalTables().pinnedPieceTable[448 * flag + 112 * cls + 7 * p.ptype() + distance - 1];
     });
     return sum;
 }
@@ -208,17 +191,18 @@ template <Side K>
 StageValues pieceKingTableTerm(int king, Piece p, bool undefended) {
     const int own = p.owner() == K;
     const int s = p.square();
-    const int i = PIECE_KING_HALF * own +
+    const int i = PIECE_KING_TABLE_HALF * own +
                   2 * (153 * (p.ptype() - 2) + 17 * fileDistance(s, king) + rankAdvance(p.owner(), s, king) + 8) +
                   undefended;
-    return signedFor(K, pieceKingTable[i]);
+    return signedFor(K, evalTables().pieceKingTable[i]);
 }
 
 template <Side K>
 StageValues pieceKingTerms(int king, Piece p, bool undefended) {
     const int own = p.owner() == K;
     const StageValues& rank =
-        pieceRankKingRankTable[32 * (9 * farSideRank(K, king) + farSideRank(K, p.square())) + 16 * own + p.ptype()];
+        evalTables().pieceRankKingRankTable[32 * (9 * farSideRank(K, king) + farSideRank(K, p.square())) + 16 * own +
+                                            p.ptype()];
     return pieceKingTableTerm<K>(king, p, undefended) + signedFor(K, rank);
 }
 
@@ -303,33 +287,35 @@ int ownKingThreatIndex(const BoardState& st, int square) {
 
 template <Side S>
 StageValues silverFormation(const BoardState& st) {
+    const EvalTables& tables = evalTables();
     constexpr Side O = opponent(S);
     const PieceSet opponentPawns = st.onBoard[sideIndex(O)] & PTYPE_PIECE_MASK[PAWN] & ~st.promoted;
     StageValues sum{};
     forEachPiece(st.onBoard[sideIndex(S)] & PTYPE_PIECE_MASK[SILVER] & ~st.promoted, [&](int n) {
         const int s = st.pieces[n].square();
         if (isShut<S>(st, s + sideOffset(S, DR)) && isShut<S>(st, s + sideOffset(S, DL)))
-            sum += silverRetreatTable[farSideRank(S, s)];
+            sum += tables.silverRetreatTable[farSideRank(S, s)];
         const int front = s + sideOffset(S, U);
         if (st.board[front].isEmpty() && ((effectPieces(st.effects[front]) & opponentPawns) != 0 ||
                                           st.pawnSquare[sideIndex(O)][fileOf(s)] == 0))
-            sum += silverPawnThreatTable[ownKingThreatIndex<S>(st, s)];
+            sum += tables.silverPawnThreatTable[ownKingThreatIndex<S>(st, s)];
     });
     return signedFor(S, sum);
 }
 
 template <Side S>
 StageValues goldFormation(const BoardState& st) {
+    const EvalTables& tables = evalTables();
     StageValues sum{};
     forEachPiece(st.onBoard[sideIndex(S)] & PTYPE_PIECE_MASK[GOLD], [&](int n) {
         const int s = st.pieces[n].square();
-        if (isShut<S>(st, s + sideOffset(S, D))) sum += goldRetreatTable[farSideRank(S, s)];
+        if (isShut<S>(st, s + sideOffset(S, D))) sum += tables.goldRetreatTable[farSideRank(S, s)];
         if (isShut<S>(st, s + sideOffset(S, R)) && isShut<S>(st, s + sideOffset(S, L)))
-            sum += goldSideTable[foldedFile(fileOf(s)) - 1] + goldSideTable[5 + farSideRank(S, s)];
+            sum += tables.goldSideTable[foldedFile(fileOf(s)) - 1] + tables.goldSideTable[5 + farSideRank(S, s)];
         // The squares from which an opponent knight would attack the gold.
         auto open = [&](int q) { return st.board[q].isEmpty() && st.countOf(S, q) == 0; };
         if (open(s + sideOffset(S, UUL)) || open(s + sideOffset(S, UUR)))
-            sum += goldKnightThreatTable[ownKingThreatIndex<S>(st, s)];
+            sum += tables.goldKnightThreatTable[ownKingThreatIndex<S>(st, s)];
     });
     return signedFor(S, sum);
 }
@@ -351,7 +337,7 @@ StageValuesPair attackedPieceTerm(int king, Piece p, bool undefended) {
     const int s = p.square();
     const int i = 2 * ATTACKED_PIECE_BLOCK * (p.owner() == K) + ATTACKED_PIECE_BLOCK * undefended + 153 * p.ptype() +
                   17 * fileDistance(s, king) + 8 - rankAdvance(p.owner(), s, king);
-    return signedFor(K, attackedPieceTable[i]);
+    return signedFor(K, evalTables().attackedPieceTable[i]);
 }
 
 }  // namespace
@@ -400,7 +386,7 @@ void addAttackerPairs(const BoardState& st, StageValuesPair& sum) {
         const Piece p = st.pieces[n];
         const int row = 256 * !defended(st, n, A) + 16 * p.ptype();
         forEachPiece(effectPieces(st.effects[p.square()]) & attackers, [&](int q) {
-            const StageValuesPair& e = attackerPairTable[row + st.pieces[q].ptype()];
+            const StageValuesPair& e = evalTables().attackerPairTable[row + st.pieces[q].ptype()];
             if constexpr (A == BLACK) {
                 sum += e;
             } else {
@@ -426,18 +412,19 @@ namespace {
 
 template <Side A>
 StageValues lanceTargets(const BoardState& st) {
+    const EvalTables& tables = evalTables();
     const int opponentKing = st.kingSquare(opponent(A)), ownKing = st.kingSquare(A);
     StageValues sum{};
     forEachPiece(st.onBoard[sideIndex(A)] & PTYPE_PIECE_MASK[LANCE] & ~st.promoted, [&](int n) {
         const int end = st.rayEnd(n, absoluteDirection(A, U));
         const Piece q = st.board[end];
         if (q.isEdge()) {
-            sum += lanceTargetTable[153];  // stands for both kings
+            sum += tables.lanceTargetTable[153];  // stands for both kings
             return;
         }
         const int row = 153 * (q.ptype() + (q.owner() == A ? 16 : 0));
         auto cell = [&](int king) { return row + 17 * fileDistance(end, king) + rankAdvance(A, end, king) + 8; };
-        sum += lanceTargetTable[cell(opponentKing)] + lanceTargetTable[4896 + cell(ownKing)];
+        sum += tables.lanceTargetTable[cell(opponentKing)] + tables.lanceTargetTable[4896 + cell(ownKing)];
     });
     return signedFor(A, sum);
 }
@@ -445,35 +432,6 @@ StageValues lanceTargets(const BoardState& st) {
 }  // namespace
 
 StageValues lanceTargetValue(const BoardState& st) { return lanceTargets<BLACK>(st) + lanceTargets<WHITE>(st); }
-
-void clearKingRelativeTables() {
-    auto zero = [](auto& table) { std::ranges::fill(table, std::ranges::range_value_t<decltype(table)>{}); };
-    zero(pieceValues);
-    pieceValues[KING] = KING_VALUE;
-    zero(pinnedPieceTable);
-    zero(pieceKingTable);
-    zero(pieceRankKingRankTable);
-    zero(silverRetreatTable);
-    zero(goldRetreatTable);
-    zero(silverPawnThreatTable);
-    zero(goldKnightThreatTable);
-    zero(goldSideTable);
-    zero(attackedPieceTable);
-    zero(attackerPairTable);
-    zero(lanceTargetTable);
-    zero(pinnedKindWeights);
-    zero(pinnedThreatWeights);
-    zero(pinnedDistanceWeights);
-    zero(pieceKingWeights);
-    zero(pieceKingLooseWeights);
-    zero(pieceRankKingRankWeights);
-    zero(silverRetreatWeights);
-    zero(silverPawnThreatWeights);
-    zero(goldRetreatWeights);
-    zero(goldSideWeights);
-    zero(goldKnightThreatWeights);
-    zero(attackedPieceBase);
-}
 
 #define VEK_INSTANTIATE(S)                                                                            \
     template void updateKingGuardCounts<S>(OpenMidEndingEval&, const BoardState&, Move);              \

@@ -15,58 +15,58 @@
 
 namespace vek {
 
-// Material by Ptype, from eval.bin's first block; the king's value is fixed.
 inline constexpr int32_t KING_VALUE = 12800;
-extern int32_t pieceValues[16];
 
-// Weight tables: process-wide, zero at start-up, written only while eval.bin
-// is loaded (by its loaders and the set-ups below), read-only afterwards.
-// fd is a file distance to the king, own 1 for a piece of the king's side,
-// undefended 1 for a piece its own side does not reach; offsets are in the
-// piece owner's frame (advance: ranks beyond the king, behind: ranks behind it).
+// Weight tables, members of the evaluation's tables object: zero at start-up,
+// written only while eval.bin is loaded (by its loaders and the set-ups
+// below), read-only afterwards. fd is a file distance to the king, own 1 for a
+// piece of the king's side, undefended 1 for a piece its own side does not
+// reach; offsets are in the piece owner's frame (advance: ranks beyond the
+// king, behind: ranks behind it).
+struct KingRelativeTables {
+    // Material by Ptype, from eval.bin's first block; the king's value is fixed.
+    int32_t pieceValues[16];
 
-// 448 flag + 112 class + 7 ptype + distance - 1.
-extern StageValues pinnedPieceTable[896];
-// 4284 own + 2 (153 (ptype - 2) + 17 fd + advance + 8) + undefended; material in the own half.
-extern StageValues pieceKingTable[8568];
-// 32 (9 king's far-side rank + piece's far-side rank) + 16 own + ptype, both ranks for the king's side.
-extern StageValues pieceRankKingRankTable[2592];
-// By far-side rank of the silver (gold).
-extern StageValues silverRetreatTable[9];
-extern StageValues goldRetreatTable[9];
-// 9 (behind + 8) + fd, against the own king.
-extern StageValues silverPawnThreatTable[153];
-extern StageValues goldKnightThreatTable[153];
-// 0..4 by the file's distance to the nearer edge, then 5 + far-side rank.
-extern StageValues goldSideTable[14];
-// 4896 own + 2448 undefended + 153 ptype + 17 fd + behind + 8.
-extern StageValuesPair attackedPieceTable[9792];
-// 256 undefended + 16 attacked ptype + attacker ptype.
-extern StageValuesPair attackerPairTable[512];
-// 4896 (against the lance's own king) + 153 relKind + 17 fd + offset + 8,
-// relKind the ray end's ptype, + 16 for a piece of the lance's side; entry 153
-// alone stands for a ray ending at the edge.
-extern StageValues lanceTargetTable[9792];
+    // 448 flag + 112 class + 7 ptype + distance - 1.
+    StageValues pinnedPieceTable[896];
+    // 4284 own + 2 (153 (ptype - 2) + 17 fd + advance + 8) + undefended; material in the own half.
+    StageValues pieceKingTable[8568];
+    // 32 (9 king's far-side rank + piece's far-side rank) + 16 own + ptype, both ranks for the king's side.
+    StageValues pieceRankKingRankTable[2592];
+    // By far-side rank of the silver (gold).
+    StageValues silverRetreatTable[9];
+    StageValues goldRetreatTable[9];
+    // 9 (behind + 8) + fd, against the own king.
+    StageValues silverPawnThreatTable[153];
+    StageValues goldKnightThreatTable[153];
+    // 0..4 by the file's distance to the nearer edge, then 5 + far-side rank.
+    StageValues goldSideTable[14];
+    // 4896 own + 2448 undefended + 153 ptype + 17 fd + behind + 8.
+    StageValuesPair attackedPieceTable[9792];
+    // 256 undefended + 16 attacked ptype + attacker ptype.
+    StageValuesPair attackerPairTable[512];
+    // 4896 (against the lance's own king) + 153 relKind + 17 fd + offset + 8,
+    // relKind the ray end's ptype, + 16 for a piece of the lance's side; entry 153
+    // alone stands for a ray ending at the edge.
+    StageValues lanceTargetTable[9792];
 
-// Sources of the set-ups, filled by their eval.bin loaders.
-extern StageValues pinnedKindWeights[80];       // 16 row + ptype
-extern StageValues pinnedThreatWeights[48];     // 16 (row - 1) + ptype, rows 1..3
-extern StageValues pinnedDistanceWeights[560];  // 112 row + 7 ptype + distance - 1
-extern StageValues pieceKingWeights[4284];      // opponent king's half, then own king's half
-extern StageValues pieceKingLooseWeights[4284];
-extern StageValues pieceRankKingRankWeights[2592];
-extern StageValues silverRetreatWeights[9];
-extern StageValues silverPawnThreatWeights[153];
-extern StageValues goldRetreatWeights[9];
-extern StageValues goldSideWeights[14];
-extern StageValues goldKnightThreatWeights[153];
-extern StageValues attackedPieceBase[64];  // 16 block + ptype
+    // Sources of the set-ups, filled by their eval.bin loaders.
+    StageValues pinnedKindWeights[80];       // 16 row + ptype
+    StageValues pinnedThreatWeights[48];     // 16 (row - 1) + ptype, rows 1..3
+    StageValues pinnedDistanceWeights[560];  // 112 row + 7 ptype + distance - 1
+    StageValues pieceKingWeights[4284];      // opponent king's half, then own king's half
+    StageValues pieceKingLooseWeights[4284];
+    StageValues pieceRankKingRankWeights[2592];
+    StageValues silverRetreatWeights[9];
+    StageValues silverPawnThreatWeights[153];
+    StageValues goldRetreatWeights[9];
+    StageValues goldSideWeights[14];
+    StageValues goldKnightThreatWeights[153];
+    StageValues attackedPieceBase[64];  // 16 block + ptype
+};
 
 inline constexpr uint32_t ATTACKED_PIECE_WEIGHT_COUNT = 78336;
 inline constexpr uint32_t ATTACKER_PAIR_WEIGHT_COUNT = 4096;
-
-// Zeroes every table above; the king keeps its material value.
-void clearKingRelativeTables();
 
 // The set-ups overwrite every entry of their tables, so a second load
 // rebuilds them. Each needs its sources loaded first.

@@ -9,21 +9,12 @@
 #include "board/position_text.h"
 #include "board/printers.h"
 #include "board/tables.h"
+#include "eval/evaluation_tables.h"
 #include "eval/feature_squares.h"
 
 namespace vek {
 
-StageValuesPair knightForkTable[512];
-StageValues knightCheckBase;
-StageValues knightCheckRankTable[9];
-StageValues exposedPieceTable[64];
-StageValues discoveredAttackTable[80];
-StageValues promotedFileTable[9];
-StageValues promotedKingRankTable[162];
-int32_t campFormationTable[CAMP_FORMATION_TABLE_SIZE];
-int32_t advancedKingTable[96];
-
-void setUpKnightForkTable(const Weights& weights) { setUpKindPairTable(weights, knightForkTable); }
+void setUpKnightForkTable(const Weights& weights) { setUpKindPairTable(weights, evalTables().knightForkTable); }
 
 namespace {
 
@@ -77,7 +68,7 @@ StageValuesPair knightForkSquares(const BoardState& st, bool forkerHasKnightInHa
                 const int s = makeSquare((fileOf(a.square()) + fileOf(b.square())) / 2, rank + jump);
                 set |= SINGLE_SQUARE_SET[s];
                 if (!st.board[s].isEmpty() || st.countOf(F, s) != 0) return;
-                addForkPair<F>(result, knightForkTable[256 * h + 16 * a.ptype() + b.ptype()]);
+                addForkPair<F>(result, evalTables().knightForkTable[256 * h + 16 * a.ptype() + b.ptype()]);
             });
         }
     }
@@ -196,7 +187,7 @@ StageValuesPair sumKnightForks(const BoardState& st, bool forkerHasKnightInHand,
             writeCell(std::cerr, p2);
             std::cerr << std::endl;
         }
-        addForkPair<F>(result, knightForkTable[256 * h + 16 * p1.ptype() + p2.ptype()]);
+        addForkPair<F>(result, evalTables().knightForkTable[256 * h + 16 * p1.ptype() + p2.ptype()]);
     });
     return result;
 }
@@ -234,11 +225,12 @@ bool knightCheckSquareOpen(const BoardState& st) {
 }
 
 StageValues knightCheckValue(const BoardState& st) {
+    const EvalTables& tables = evalTables();
     StageValues v{};
     if (knightCheckSquareOpen<BLACK>(st))
-        v += knightCheckBase + knightCheckRankTable[farSideRank(BLACK, st.kingSquare(BLACK))];
+        v += tables.knightCheckBase + tables.knightCheckRankTable[farSideRank(BLACK, st.kingSquare(BLACK))];
     if (knightCheckSquareOpen<WHITE>(st))
-        v -= knightCheckBase + knightCheckRankTable[farSideRank(WHITE, st.kingSquare(WHITE))];
+        v -= tables.knightCheckBase + tables.knightCheckRankTable[farSideRank(WHITE, st.kingSquare(WHITE))];
     return v;
 }
 
@@ -287,6 +279,7 @@ bool openLineToKing(const BoardState& st, Ptype kind, int q, int king) {
 
 template <Side S>
 StageValues exposedPieceValue(const BoardState& st) {
+    const EvalTables& tables = evalTables();
     constexpr Side O = opponent(S);
     const int king = st.kingSquare(S);
     const PieceSet opponents = st.onBoard[sideIndex(O)];
@@ -297,8 +290,8 @@ StageValues exposedPieceValue(const BoardState& st) {
         const int camp = relativeRankOf(S, q.square()) >= 7;
         const int row = 4 * q.ptype() + camp;
         const PieceSet sliders = effectLongPieces(st.effects[q.square()]) & opponents;
-        if ((sliders & ROOKS) && openLineToKing(st, ROOK, q.square(), king)) v += exposedPieceTable[row + 2];
-        if ((sliders & BISHOPS) && openLineToKing(st, BISHOP, q.square(), king)) v += exposedPieceTable[row];
+        if ((sliders & ROOKS) && openLineToKing(st, ROOK, q.square(), king)) v += tables.exposedPieceTable[row + 2];
+        if ((sliders & BISHOPS) && openLineToKing(st, BISHOP, q.square(), king)) v += tables.exposedPieceTable[row];
     });
     return S == BLACK ? v : -v;
 }
@@ -321,7 +314,7 @@ StageValues discoveredAttackValue(const BoardState& st) {
             geometry = (effectPieces(st.effects[s]) & lances) ? 4 : 0;
         else
             geometry = relativeRankOf(K, s) < relativeRankOf(K, king) ? 2 : 3;
-        v += discoveredAttackTable[16 * geometry + q.ptype()];
+        v += evalTables().discoveredAttackTable[16 * geometry + q.ptype()];
     });
     return v;
 }
@@ -330,6 +323,7 @@ StageValues discoveredAttackValue(const BoardState& st) {
 
 template <Side S>
 StageValues promotedPieceValue(const BoardState& st, PieceSet promotedSet) {
+    const EvalTables& tables = evalTables();
     constexpr Side O = opponent(S);
     const int oppKing = st.kingSquare(O), ownKing = st.kingSquare(S);
     const PieceSet pieces = promotedSet & st.onBoard[sideIndex(S)];
@@ -351,7 +345,8 @@ StageValues promotedPieceValue(const BoardState& st, PieceSet promotedSet) {
     forEachPiece(pieces, [&](int n) {
         if (n == nearestBelow || n == nearestAbove) return;
         const int t = std::abs(distance(n));
-        v += promotedFileTable[t] + promotedKingRankTable[oppRow + t] + promotedKingRankTable[ownRow + t];
+        v += tables.promotedFileTable[t] + tables.promotedKingRankTable[oppRow + t] +
+             tables.promotedKingRankTable[ownRow + t];
     });
     return S == BLACK ? v : -v;
 }
@@ -394,6 +389,7 @@ constexpr bool onHomeRanks(Piece p) {
 
 template <Side S>
 int32_t campFormation(const BoardState& st, int c) {
+    const EvalTables& tables = evalTables();
     constexpr Side O = opponent(S);
     const Piece king = st.pieces[kingNumber(S)];
     const Piece rookA = st.pieces[FIRST_PIECE_NUMBER[ROOK]], rookB = st.pieces[FIRST_PIECE_NUMBER[ROOK] + 1];
@@ -406,8 +402,8 @@ int32_t campFormation(const BoardState& st, int c) {
     if (fileOf(s1) == fileOf(s2)) return 0;
     const int silver = homeFile<O>(s1) > homeFile<O>(s2) ? s1 : s2;
     const int base = 131220 * c + 90 * (81 * homeIndex<S>(king.square()) + homeIndex<O>(silver));
-    return campFormationTable[base + homeIndex<O>(oppRook.square())] +
-           campFormationTable[base + 45 + homeIndex<S>(ownRook.square())];
+    return tables.campFormationTable[base + homeIndex<O>(oppRook.square())] +
+           tables.campFormationTable[base + 45 + homeIndex<S>(ownRook.square())];
 }
 
 }  // namespace
@@ -445,7 +441,8 @@ int32_t advancedKingValue(const BoardState& st) {
             if (w.isPiece()) ++counts[2 * (w.owner() == S) + (w.ptype() == PAWN)];
         }
     int32_t v = 0;
-    for (int group = 0; group < 4; ++group) v += advancedKingTable[band * (8 * group + std::min(counts[group], 7))];
+    for (int group = 0; group < 4; ++group)
+        v += evalTables().advancedKingTable[band * (8 * group + std::min(counts[group], 7))];
     return S == BLACK ? v : -v;
 }
 

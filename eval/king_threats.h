@@ -12,32 +12,34 @@
 
 namespace vek {
 
-// Weight tables: process-wide, zero at start-up, written only while eval.bin
-// is loaded, read-only afterwards.
-
-// The knight-fork weights by 256 * h + 16 * (kind of one partner) + (kind of
-// the other), h 0 while the forking side has a knight in hand, else 1;
-// symmetric in the two kinds.
-extern StageValuesPair knightForkTable[512];
-// A knight check: the base, and by the far-side rank of the king.
-extern StageValues knightCheckBase;
-extern StageValues knightCheckRankTable[9];
-// 4 kind + 2 line (1 rook, 0 bishop) + camp (on its side's last three ranks).
-extern StageValues exposedPieceTable[64];
-// 16 class + kind: 0 on the king's file, 1 on its rank, 2 a diagonal beyond
-// the king, 3 a diagonal behind it, 4 on its file with a lance of the
-// candidate's side bearing on it.
-extern StageValues discoveredAttackTable[80];
-// By the file distance to the opponent king.
-extern StageValues promotedFileTable[9];
-// 9 row + file distance: rows 0..8 the opponent king's far-side rank, 9..17
-// the own king's.
-extern StageValues promotedKingRankTable[162];
-// 131,220 c + 90 (81 king + silver) + rook part, stage-independent.
 inline constexpr int CAMP_FORMATION_TABLE_SIZE = 393660;
-extern int32_t campFormationTable[CAMP_FORMATION_TABLE_SIZE];
-// band * (8 group + count), stage-independent.
-extern int32_t advancedKingTable[96];
+
+// Weight tables, members of the evaluation's tables object: zero at start-up,
+// written only while eval.bin is loaded, read-only afterwards.
+struct KingThreatTables {
+    // The knight-fork weights by 256 * h + 16 * (kind of one partner) + (kind of
+    // the other), h 0 while the forking side has a knight in hand, else 1;
+    // symmetric in the two kinds.
+    StageValuesPair knightForkTable[512];
+    // A knight check: the base, and by the far-side rank of the king.
+    StageValues knightCheckBase;
+    StageValues knightCheckRankTable[9];
+    // 4 kind + 2 line (1 rook, 0 bishop) + camp (on its side's last three ranks).
+    StageValues exposedPieceTable[64];
+    // 16 class + kind: 0 on the king's file, 1 on its rank, 2 a diagonal beyond
+    // the king, 3 a diagonal behind it, 4 on its file with a lance of the
+    // candidate's side bearing on it.
+    StageValues discoveredAttackTable[80];
+    // By the file distance to the opponent king.
+    StageValues promotedFileTable[9];
+    // 9 row + file distance: rows 0..8 the opponent king's far-side rank, 9..17
+    // the own king's.
+    StageValues promotedKingRankTable[162];
+    // 131,220 c + 90 (81 king + silver) + rook part, stage-independent.
+    int32_t campFormationTable[CAMP_FORMATION_TABLE_SIZE];
+    // band * (8 group + count), stage-independent.
+    int32_t advancedKingTable[96];
+};
 
 // From its eval.bin block of 4,096 weights (the pairs with the first kind
 // above the second are ignored).

@@ -9,36 +9,10 @@
 
 #include "board/tables.h"
 #include "eval/cheapest_attacker.h"
+#include "eval/evaluation_tables.h"
 #include "eval/feature_squares.h"
 
 namespace vek {
-
-StageValues rookFileOppKingTable[1620];
-StageValues rookFileOwnKingTable[1620];
-StageValues rookFilePawnTable[180];
-StageValues rookTargetDefenderTable[256];
-StageValues rookTargetMobilityTable[144];
-StageValues bishopFrontKingTable[4896];
-StageValues bishopFrontRowBase[32];
-StageValues bishopFrontFileTable[160];
-StageValues bishopDiagonalOwnTable[9];
-StageValues bishopDiagonalOppTable[9];
-StageValues bishopDiagonalAllTable[9];
-StageValues bishopsFacingTable[64];
-StageValues rooksFacingTable[128];
-StageValues rookPairRankTable[800];
-StageValues rookSilverKnightTable[SILVER_KNIGHT_TABLE_SIZE];
-StageValues bishopSilverKnightTable[SILVER_KNIGHT_TABLE_SIZE];
-StageValues rookBishopForkTable[2048];
-StageValues kingRookBishopTable[KING_ROOK_BISHOP_TABLE_SIZE];
-StageValues rookReachSquareTable[2][REACH_CELLS];
-StageValues rookReachRayTable[4][2][REACH_CELLS * REACH_ROWS];
-StageValues bishopReachSquareTable[2][REACH_CELLS];
-StageValues bishopReachRayTable[4][2][REACH_CELLS * REACH_ROWS];
-StageValues rookReachEmptyWeights[REACH_EMPTY_WEIGHT_COUNT];
-StageValues rookReachRowBase[32];
-StageValues bishopReachEmptyWeights[REACH_EMPTY_WEIGHT_COUNT];
-StageValues bishopReachRowBase[32];
 
 namespace {
 
@@ -122,6 +96,7 @@ void clear(T (&table)[N][M]) {
 // ---- Rooks by file ----
 
 StageValues rookFileValue(const BoardState& st) {
+    const EvalTables& tables = evalTables();
     return sumBothSides(st, ROOKS, [&](auto side, Piece rook) {
         constexpr Side S = decltype(side)::value;
         const int x = fileOf(rook.square());
@@ -130,14 +105,15 @@ StageValues rookFileValue(const BoardState& st) {
         const int p = isPromotedMajor(rook);
         const int oppKingFiles = std::abs(x - fileOf(st.kingSquare(opponent(S))));
         const int ownKingFiles = std::abs(x - fileOf(st.kingSquare(S)));
-        return rookFileOppKingTable[810 * p + 90 * oppKingFiles + i] +
-               rookFileOwnKingTable[810 * p + 90 * ownKingFiles + i] + rookFilePawnTable[90 * p + i];
+        return tables.rookFileOppKingTable[810 * p + 90 * oppKingFiles + i] +
+               tables.rookFileOwnKingTable[810 * p + 90 * ownKingFiles + i] + tables.rookFilePawnTable[90 * p + i];
     });
 }
 
 // ---- Rook forward target ----
 
 StageValues rookTargetValue(const BoardState& st) {
+    const EvalTables& tables = evalTables();
     return sumBothSides(st, ROOKS & ~st.promoted, [&](auto side, Piece rook) -> StageValues {
         constexpr Side S = decltype(side)::value;
         constexpr Side O = opponent(S);
@@ -149,13 +125,13 @@ StageValues rookTargetValue(const BoardState& st) {
         const int defenderNumber = lowestBit(effectPieces(st.effects[end]) & st.onBoard[sideIndex(O)]);
         const Piece defender = st.pieces[defenderNumber];
         const int t = target.ptype();
-        StageValues v = rookTargetDefenderTable[16 * t + defender.ptype()];
+        StageValues v = tables.rookTargetDefenderTable[16 * t + defender.ptype()];
         if (defender.ptype() == ROOK && fileOf(defender.square()) != x) {
             // The squares the rook can move to along its rank.
             const int left = rayEnd(st, rook, L / 2), right = rayEnd(st, rook, R / 2);
             const int n = fileOf(left) - fileOf(right) - !holdsPieceOf<O>(st.board[left]) -
                           !holdsPieceOf<O>(st.board[right]);
-            v += rookTargetMobilityTable[9 * t + n];
+            v += tables.rookTargetMobilityTable[9 * t + n];
         }
         return v;
     });
@@ -164,6 +140,7 @@ StageValues rookTargetValue(const BoardState& st) {
 // ---- Bishop front ----
 
 StageValues bishopFrontValue(const BoardState& st) {
+    const EvalTables& tables = evalTables();
     return sumBothSides(st, BISHOPS & ~st.promoted, [&](auto side, Piece bishop) -> StageValues {
         constexpr Side S = decltype(side)::value;
         const int s = bishop.square();
@@ -176,8 +153,8 @@ StageValues bishopFrontValue(const BoardState& st) {
         const int dx = std::abs(x - fileOf(king));
         const int dy = S == BLACK ? y - rankOf(king) : rankOf(king) - y;
         const int fileRow = S == BLACK ? contentRow(w) : swappedKindRow(w);
-        return bishopFrontKingTable[153 * ownerRow<S>(w) + 17 * dx + dy + 8] +
-               bishopFrontFileTable[5 * fileRow + foldedFile(x) - 1];
+        return tables.bishopFrontKingTable[153 * ownerRow<S>(w) + 17 * dx + dy + 8] +
+               tables.bishopFrontFileTable[5 * fileRow + foldedFile(x) - 1];
     });
 }
 
@@ -198,10 +175,12 @@ DiagonalBlockers countDiagonalBlockers(const BoardState& st, int kingSquare, Pie
 }
 
 StageValues bishopKingDiagonalValue(const BoardState& st) {
+    const EvalTables& tables = evalTables();
     return sumBothSides(st, BISHOPS, [&](auto side, Piece bishop) {
         constexpr Side S = decltype(side)::value;
         const DiagonalBlockers c = countDiagonalBlockers(st, st.kingSquare(opponent(S)), bishop);
-        return bishopDiagonalOwnTable[c.own] + bishopDiagonalOppTable[c.opponent] + bishopDiagonalAllTable[c.all];
+        return tables.bishopDiagonalOwnTable[c.own] + tables.bishopDiagonalOppTable[c.opponent] +
+               tables.bishopDiagonalAllTable[c.all];
     });
 }
 
@@ -234,8 +213,8 @@ StageValues facingValue(const BoardState& st, const StageValues* table) {
 
 }  // namespace
 
-StageValues bishopsFacingValue(const BoardState& st) { return facingValue<false>(st, bishopsFacingTable); }
-StageValues rooksFacingValue(const BoardState& st) { return facingValue<true>(st, rooksFacingTable); }
+StageValues bishopsFacingValue(const BoardState& st) { return facingValue<false>(st, evalTables().bishopsFacingTable); }
+StageValues rooksFacingValue(const BoardState& st) { return facingValue<true>(st, evalTables().rooksFacingTable); }
 
 // ---- The rook pair by ranks ----
 
@@ -245,6 +224,7 @@ constexpr int whiteRank(int y) { return y == 0 ? 0 : 10 - y; }
 }  // namespace
 
 StageValues rookPairRankValue(const BoardState& st) {
+    const EvalTables& tables = evalTables();
     const Piece a = st.pieces[ROOK_A], b = st.pieces[ROOK_A + 1];
     auto rank = [](Piece r) { return r.square() ? rankOf(r.square()) : 0; };
     const int ya = rank(a), yb = rank(b), pa = isPromotedMajor(a), pb = isPromotedMajor(b);
@@ -252,10 +232,10 @@ StageValues rookPairRankValue(const BoardState& st) {
         const bool aBlack = a.owner() == BLACK;
         const int yBlack = aBlack ? ya : yb, yWhite = aBlack ? yb : ya;
         const int pBlack = aBlack ? pa : pb, pWhite = aBlack ? pb : pa;
-        return rookPairRankTable[yBlack + 10 * yWhite + 100 * (pBlack + 2 * pWhite)];
+        return tables.rookPairRankTable[yBlack + 10 * yWhite + 100 * (pBlack + 2 * pWhite)];
     }
-    if (a.owner() == BLACK) return rookPairRankTable[ya + 10 * yb + 100 * (4 + pa + 2 * pb)];
-    return -rookPairRankTable[whiteRank(ya) + 10 * whiteRank(yb) + 100 * (4 + pa + 2 * pb)];
+    if (a.owner() == BLACK) return tables.rookPairRankTable[ya + 10 * yb + 100 * (4 + pa + 2 * pb)];
+    return -tables.rookPairRankTable[whiteRank(ya) + 10 * whiteRank(yb) + 100 * (4 + pa + 2 * pb)];
 }
 
 // ---- A major with a silver and a knight ----
@@ -293,10 +273,10 @@ StageValues majorSilverKnightValue(const BoardState& st, PieceSet majors, const 
 }  // namespace
 
 StageValues rookSilverKnightValue(const BoardState& st) {
-    return majorSilverKnightValue(st, ROOKS, rookSilverKnightTable);
+    return majorSilverKnightValue(st, ROOKS, evalTables().rookSilverKnightTable);
 }
 StageValues bishopSilverKnightValue(const BoardState& st) {
-    return majorSilverKnightValue(st, BISHOPS, bishopSilverKnightTable);
+    return majorSilverKnightValue(st, BISHOPS, evalTables().bishopSilverKnightTable);
 }
 
 // ---- Rook and bishop fork square ----
@@ -329,8 +309,8 @@ StageValues rookBishopForkValue(const BoardState& st, Piece rook) {
         if (st.countOf(O, l) + goldInHand <= ownCount) continue;
         const int bishopDefended =
             (effectPieces(st.effects[b]) & st.onBoard[sideIndex(S)] & ~pieceBit(rook.number())) != 0;
-        v += rookBishopForkTable[bishopDefended + 2 * rookDefended + 4 * goldInHand + 8 * attackerKind(O, l) +
-                                 128 * attackerKind(S, l)];
+        v += evalTables().rookBishopForkTable[bishopDefended + 2 * rookDefended + 4 * goldInHand +
+                                              8 * attackerKind(O, l) + 128 * attackerKind(S, l)];
     }
     return S == BLACK ? v : -v;
 }
@@ -368,7 +348,7 @@ StageValues kingRookBishopValue(const BoardState& st) {
         forEachPiece(onBoard & BISHOPS, [&](int b) {
             const Piece bishop = st.pieces[b];
             const int combo = 8 * isPromotedMajor(bishop) + rookPart + (bishop.owner() == K);
-            v += kingRookBishopTable[23409 * combo + rookOffset + offset(bishop)];
+            v += evalTables().kingRookBishopTable[23409 * combo + rookOffset + offset(bishop)];
         });
     });
     return v;
@@ -408,27 +388,31 @@ StageValues reachTerm(const BoardState& st, Piece piece, const int (&slots)[4],
 }  // namespace
 
 StageValues rookReachValue(const BoardState& st) {
+    const EvalTables& tables = evalTables();
     return sumBothSides(st, ROOKS, [&](auto side, Piece rook) {
-        return reachTerm<decltype(side)::value>(st, rook, ROOK_RAY_SLOTS, rookReachSquareTable, rookReachRayTable);
+        return reachTerm<decltype(side)::value>(st, rook, ROOK_RAY_SLOTS, tables.rookReachSquareTable,
+                                                tables.rookReachRayTable);
     });
 }
 
 StageValues bishopReachValue(const BoardState& st) {
+    const EvalTables& tables = evalTables();
     return sumBothSides(st, BISHOPS, [&](auto side, Piece bishop) {
-        return reachTerm<decltype(side)::value>(st, bishop, BISHOP_RAY_SLOTS, bishopReachSquareTable,
-                                                bishopReachRayTable);
+        return reachTerm<decltype(side)::value>(st, bishop, BISHOP_RAY_SLOTS, tables.bishopReachSquareTable,
+                                                tables.bishopReachRayTable);
     });
 }
 
 // ---- Set-ups ----
 
 void setUpBishopFrontKingTable(const Weights& weights) {
+    EvalTables& tables = evalTables();
     constexpr int CELLS = 153;
     for (int i = 0; i < 4896; ++i)
-        bishopFrontKingTable[i] = stageValuesAt(weights, 4896, i) + bishopFrontRowBase[i / CELLS];
+        tables.bishopFrontKingTable[i] = stageValuesAt(weights, 4896, i) + tables.bishopFrontRowBase[i / CELLS];
     // WHITE reads an empty front square as row 0 and the edge as row 17.
-    std::copy_n(&bishopFrontKingTable[16 * CELLS], CELLS, &bishopFrontKingTable[0]);
-    std::copy_n(&bishopFrontKingTable[1 * CELLS], CELLS, &bishopFrontKingTable[17 * CELLS]);
+    std::copy_n(&tables.bishopFrontKingTable[16 * CELLS], CELLS, &tables.bishopFrontKingTable[0]);
+    std::copy_n(&tables.bishopFrontKingTable[1 * CELLS], CELLS, &tables.bishopFrontKingTable[17 * CELLS]);
 }
 
 void setUpRookPairRankTable(const Weights& weights) {
@@ -437,7 +421,7 @@ void setUpRookPairRankTable(const Weights& weights) {
     for (int c = 0; c < 8; ++c)
         for (int b = 0; b < 10; ++b)
             for (int a = 0; a < 10; ++a) {
-                StageValues& entry = rookPairRankTable[a + 10 * b + 100 * c];
+                StageValues& entry = evalTables().rookPairRankTable[a + 10 * b + 100 * c];
                 if (c < 4) {
                     // Different owners: the colour-swapped pair reads the negated weight.
                     const bool kept = a == 0 || (b != 0 && (a + b > 10 || (a + b == 10 && (c & 1))));
@@ -529,42 +513,15 @@ void setUpReachTables(const Weights& weights, const ReachGeometry& g, const Stag
 }  // namespace
 
 void setUpRookReachTables(const Weights& weights) {
-    setUpReachTables(weights, ROOK_GEOMETRY, rookReachEmptyWeights, rookReachRowBase, rookReachSquareTable,
-                     rookReachRayTable);
+    EvalTables& tables = evalTables();
+    setUpReachTables(weights, ROOK_GEOMETRY, tables.rookReachEmptyWeights, tables.rookReachRowBase,
+                     tables.rookReachSquareTable, tables.rookReachRayTable);
 }
 
 void setUpBishopReachTables(const Weights& weights) {
-    setUpReachTables(weights, BISHOP_GEOMETRY, bishopReachEmptyWeights, bishopReachRowBase, bishopReachSquareTable,
-                     bishopReachRayTable);
-}
-
-void clearMajorPieceTables() {
-    clear(rookFileOppKingTable);
-    clear(rookFileOwnKingTable);
-    clear(rookFilePawnTable);
-    clear(rookTargetDefenderTable);
-    clear(rookTargetMobilityTable);
-    clear(bishopFrontKingTable);
-    clear(bishopFrontRowBase);
-    clear(bishopFrontFileTable);
-    clear(bishopDiagonalOwnTable);
-    clear(bishopDiagonalOppTable);
-    clear(bishopDiagonalAllTable);
-    clear(bishopsFacingTable);
-    clear(rooksFacingTable);
-    clear(rookPairRankTable);
-    clear(rookSilverKnightTable);
-    clear(bishopSilverKnightTable);
-    clear(rookBishopForkTable);
-    clear(kingRookBishopTable);
-    clear(rookReachSquareTable);
-    for (auto& ray : rookReachRayTable) clear(ray);
-    clear(bishopReachSquareTable);
-    for (auto& ray : bishopReachRayTable) clear(ray);
-    clear(rookReachEmptyWeights);
-    clear(rookReachRowBase);
-    clear(bishopReachEmptyWeights);
-    clear(bishopReachRowBase);
+    EvalTables& tables = evalTables();
+    setUpReachTables(weights, BISHOP_GEOMETRY, tables.bishopReachEmptyWeights, tables.bishopReachRowBase,
+                     tables.bishopReachSquareTable, tables.bishopReachRayTable);
 }
 
 template StageValues rookBishopForkValue<BLACK>(const BoardState&, Piece);

@@ -11,63 +11,66 @@
 
 namespace vek {
 
-// Weight tables: process-wide, zero at start-up, written only while eval.bin
-// is loaded (by its loaders and the set-ups below), read-only afterwards.
-// "rank" is the owner's rank (1 = the far rank), "pawn" the owner's rank of
-// the own unpromoted pawn on the rook's file (0 for none), p the promoted flag.
-
-// 810 p + 90 |file - file of the opponent (own) king| + 10 (rank - 1) + pawn;
-// the two form one eval.bin block, opponent king first.
-extern StageValues rookFileOppKingTable[1620];
-extern StageValues rookFileOwnKingTable[1620];
-// 90 p + 10 (rank - 1) + pawn.
-extern StageValues rookFilePawnTable[180];
-// 16 target Ptype + defender Ptype.
-extern StageValues rookTargetDefenderTable[256];
-// 9 target Ptype + the squares the rook can move to along its rank.
-extern StageValues rookTargetMobilityTable[144];
-// 153 row + 17 |dx| + dy + 8 against the own king; built by setUpBishopFrontKingTable.
-extern StageValues bishopFrontKingTable[4896];
-// Source of that set-up: added into every cell of its row.
-extern StageValues bishopFrontRowBase[32];
-// 5 row + folded file - 1.
-extern StageValues bishopFrontFileTable[160];
-// By the own, opponent and all pieces between a bishop and the opponent king (8: off its diagonals).
-extern StageValues bishopDiagonalOwnTable[9];
-extern StageValues bishopDiagonalOppTable[9];
-extern StageValues bishopDiagonalAllTable[9];
-// 16 (u + 2 w) + Ptype of the piece between; the rooks' with 64 sameFile added.
-extern StageValues bishopsFacingTable[64];
-extern StageValues rooksFacingTable[128];
-// a + 10 b + 100 c of the rook-pair feature; built by setUpRookPairRankTable.
-extern StageValues rookPairRankTable[800];
-// 6561 major + 81 silver + knight, each 9 (file - 1) + rank - 1 in the owner's
-// frame folded so that the major's file is 1..5.
 inline constexpr int SILVER_KNIGHT_TABLE_SIZE = 45 * 81 * 81;
-extern StageValues rookSilverKnightTable[SILVER_KNIGHT_TABLE_SIZE];
-extern StageValues bishopSilverKnightTable[SILVER_KNIGHT_TABLE_SIZE];
-// bishopDefended + 2 rookDefended + 4 goldInHand + 8 opponent attacker + 128 own attacker.
-extern StageValues rookBishopForkTable[2048];
-// 23409 combo + 2601 |dxR| + 153 (dyR + 8) + 17 |dxB| + dyB + 8.
 inline constexpr int KING_ROOK_BISHOP_TABLE_SIZE = 16 * 9 * 17 * 9 * 17;
-extern StageValues kingRookBishopTable[KING_ROOK_BISHOP_TABLE_SIZE];
-
-// Reach tables, built by their set-ups; king 0 is the opponent king, 1 the
-// own king. A cell is (19 p + dx + 9) * 19 + dy + 9, dx and dy from the king
-// in the owner's frame; a ray entry adds 32 cell + row of the ray end.
 inline constexpr int REACH_CELLS = 2 * 19 * 19;
 inline constexpr int REACH_ROWS = 32;
-extern StageValues rookReachSquareTable[2][REACH_CELLS];
-extern StageValues rookReachRayTable[4][2][REACH_CELLS * REACH_ROWS];
-extern StageValues bishopReachSquareTable[2][REACH_CELLS];
-extern StageValues bishopReachRayTable[4][2][REACH_CELLS * REACH_ROWS];
-// Sources of the reach set-ups, filled by earlier loaders: the weight of an
-// empty square the piece reaches, [block][|dx|][dy + 8]; a base per row.
 inline constexpr int REACH_EMPTY_WEIGHT_COUNT = 8 * 153;
-extern StageValues rookReachEmptyWeights[REACH_EMPTY_WEIGHT_COUNT];
-extern StageValues rookReachRowBase[32];
-extern StageValues bishopReachEmptyWeights[REACH_EMPTY_WEIGHT_COUNT];
-extern StageValues bishopReachRowBase[32];
+
+// Weight tables, members of the evaluation's tables object: zero at start-up,
+// written only while eval.bin is loaded (by its loaders and the set-ups
+// below), read-only afterwards. "rank" is the owner's rank (1 = the far
+// rank), "pawn" the owner's rank of the own unpromoted pawn on the rook's file
+// (0 for none), p the promoted flag.
+struct MajorPieceTables {
+    // 810 p + 90 |file - file of the opponent (own) king| + 10 (rank - 1) + pawn;
+    // the two form one eval.bin block, opponent king first.
+    StageValues rookFileOppKingTable[1620];
+    StageValues rookFileOwnKingTable[1620];
+    // 90 p + 10 (rank - 1) + pawn.
+    StageValues rookFilePawnTable[180];
+    // 16 target Ptype + defender Ptype.
+    StageValues rookTargetDefenderTable[256];
+    // 9 target Ptype + the squares the rook can move to along its rank.
+    StageValues rookTargetMobilityTable[144];
+    // 153 row + 17 |dx| + dy + 8 against the own king; built by setUpBishopFrontKingTable.
+    StageValues bishopFrontKingTable[4896];
+    // Source of that set-up: added into every cell of its row.
+    StageValues bishopFrontRowBase[32];
+    // 5 row + folded file - 1.
+    StageValues bishopFrontFileTable[160];
+    // By the own, opponent and all pieces between a bishop and the opponent king (8: off its diagonals).
+    StageValues bishopDiagonalOwnTable[9];
+    StageValues bishopDiagonalOppTable[9];
+    StageValues bishopDiagonalAllTable[9];
+    // 16 (u + 2 w) + Ptype of the piece between; the rooks' with 64 sameFile added.
+    StageValues bishopsFacingTable[64];
+    StageValues rooksFacingTable[128];
+    // a + 10 b + 100 c of the rook-pair feature; built by setUpRookPairRankTable.
+    StageValues rookPairRankTable[800];
+    // 6561 major + 81 silver + knight, each 9 (file - 1) + rank - 1 in the owner's
+    // frame folded so that the major's file is 1..5.
+    StageValues rookSilverKnightTable[SILVER_KNIGHT_TABLE_SIZE];
+    StageValues bishopSilverKnightTable[SILVER_KNIGHT_TABLE_SIZE];
+    // bishopDefended + 2 rookDefended + 4 goldInHand + 8 opponent attacker + 128 own attacker.
+    StageValues rookBishopForkTable[2048];
+    // 23409 combo + 2601 |dxR| + 153 (dyR + 8) + 17 |dxB| + dyB + 8.
+    StageValues kingRookBishopTable[KING_ROOK_BISHOP_TABLE_SIZE];
+
+    // Reach tables, built by their set-ups; king 0 is the opponent king, 1 the
+    // own king. A cell is (19 p + dx + 9) * 19 + dy + 9, dx and dy from the king
+    // in the owner's frame; a ray entry adds 32 cell + row of the ray end.
+    StageValues rookReachSquareTable[2][REACH_CELLS];
+    StageValues rookReachRayTable[4][2][REACH_CELLS * REACH_ROWS];
+    StageValues bishopReachSquareTable[2][REACH_CELLS];
+    StageValues bishopReachRayTable[4][2][REACH_CELLS * REACH_ROWS];
+    // Sources of the reach set-ups, filled by earlier loaders: the weight of an
+    // empty square the piece reaches, [block][|dx|][dy + 8]; a base per row.
+    StageValues rookReachEmptyWeights[REACH_EMPTY_WEIGHT_COUNT];
+    StageValues rookReachRowBase[32];
+    StageValues bishopReachEmptyWeights[REACH_EMPTY_WEIGHT_COUNT];
+    StageValues bishopReachRowBase[32];
+};
 
 // Eval.bin block sizes of the set-ups.
 inline constexpr uint32_t BISHOP_FRONT_KING_WEIGHT_COUNT = 19584;
@@ -80,9 +83,6 @@ void setUpBishopFrontKingTable(const Weights& weights);
 void setUpRookPairRankTable(const Weights& weights);
 void setUpRookReachTables(const Weights& weights);
 void setUpBishopReachTables(const Weights& weights);
-
-// Zeroes every table above.
-void clearMajorPieceTables();
 
 // Each rook by its rank, its own pawn on its file and its file distance to each king.
 StageValues rookFileValue(const BoardState& state);

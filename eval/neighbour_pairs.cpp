@@ -6,22 +6,10 @@
 #include <cstring>
 #include <utility>
 
+#include "eval/evaluation_tables.h"
 #include "eval/feature_squares.h"
 
 namespace vek {
-
-int32_t neighbourSlotByOffset[512];
-NeighbourPairIndex neighbourPairIndex;
-NeighbourPairCoordinateIndex neighbourPairFileIndex;
-NeighbourPairCoordinateIndex neighbourPairRankIndex;
-NeighbourPairValueTable neighbourPairFileValues;
-NeighbourPairValueTable neighbourPairRankValues;
-int16_t kingTwoPieceTable[KING_TWO_PIECE_KINGS][KING_TWO_PIECE_PIECES][KING_TWO_PIECE_PIECES];
-
-NeighbourPairCoordinateIndex& clearNeighbourPairIndexTable(NeighbourPairCoordinateIndex& table) {
-    std::memset(table, 0, sizeof table);
-    return table;
-}
 
 namespace {
 
@@ -150,14 +138,16 @@ int term(const Weights& w, int n) { return n > 0 ? w[n] : n < 0 ? -w[-n] : 0; }
 int kindIndex(Piece cell) { return cell.ptypeO() + 16; }
 
 int pairTerms(int file, int rank, int a, int k, int b) {
-    return neighbourPairFileValues[file][a][k][b] + neighbourPairRankValues[rank][a][k][b];
+    const EvalTables& tables = evalTables();
+    return tables.neighbourPairFileValues[file][a][k][b] + tables.neighbourPairRankValues[rank][a][k][b];
 }
 
 }  // namespace
 
 void buildNeighbourSlotTable() {
-    std::fill(std::begin(neighbourSlotByOffset), std::end(neighbourSlotByOffset), -1);
-    for (int k = 0; k < NEIGHBOUR_SLOT_COUNT; ++k) neighbourSlotByOffset[256 + NEIGHBOUR_OFFSETS[k]] = k;
+    EvalTables& tables = evalTables();
+    std::fill(std::begin(tables.neighbourSlotByOffset), std::end(tables.neighbourSlotByOffset), -1);
+    for (int k = 0; k < NEIGHBOUR_SLOT_COUNT; ++k) tables.neighbourSlotByOffset[256 + NEIGHBOUR_OFFSETS[k]] = k;
 }
 
 // The row piece stands on a middle square or on the given file or rank; the
@@ -166,7 +156,7 @@ void buildNeighbourSlotTable() {
 void buildNeighbourPairIndex() {
     for (int k = 0; k < NEIGHBOUR_SLOT_COUNT; ++k)
         forEachKindPair([k](int a, int b) {
-            neighbourPairIndex[k][a][b] =
+            evalTables().neighbourPairIndex[k][a][b] =
                 int16_t(pairNumber(placed(5, 5, a), placed(5 - slotDx(k), 5 - slotDy(k), b)));
         });
 }
@@ -176,7 +166,7 @@ void buildNeighbourPairFileIndex() {
         for (int k = 0; k < NEIGHBOUR_SLOT_COUNT; ++k) {
             if (!onBoardCoordinate(file - slotDx(k))) continue;
             forEachKindPair([file, k](int a, int b) {
-                neighbourPairFileIndex[file][k][a][b] =
+                evalTables().neighbourPairFileIndex[file][k][a][b] =
                     int16_t(fileNumber(placed(file, 5, a), placed(file - slotDx(k), 5 - slotDy(k), b)));
             });
         }
@@ -187,7 +177,7 @@ void buildNeighbourPairRankIndex() {
         for (int k = 0; k < NEIGHBOUR_SLOT_COUNT; ++k) {
             if (!onBoardCoordinate(rank - slotDy(k))) continue;
             forEachKindPair([rank, k](int a, int b) {
-                neighbourPairRankIndex[rank][k][a][b] =
+                evalTables().neighbourPairRankIndex[rank][k][a][b] =
                     int16_t(rankNumber(placed(5, rank, a), placed(5 - slotDx(k), rank - slotDy(k), b)));
             });
         }
@@ -201,45 +191,40 @@ void buildNeighbourIndexTables() {
 }
 
 void clearSelfSymmetricPairWeights(Weights& w) {
+    const EvalTables& tables = evalTables();
     w[0] = 0;
     for (int k = 0; k < NEIGHBOUR_SLOT_COUNT; ++k)
         for (int t = PPAWN; t <= ROOK; ++t) {
             const int black = makePtypeO(BLACK, t) + 16, white = makePtypeO(WHITE, t) + 16;
-            w[std::abs(neighbourPairIndex[k][black][white])] = 0;
-            w[std::abs(neighbourPairIndex[k][white][black])] = 0;
+            w[std::abs(tables.neighbourPairIndex[k][black][white])] = 0;
+            w[std::abs(tables.neighbourPairIndex[k][white][black])] = 0;
         }
 }
 
 void buildNeighbourPairValueTables(const Weights& w) {
-    std::memset(neighbourPairFileValues, 0, sizeof neighbourPairFileValues);
-    std::memset(neighbourPairRankValues, 0, sizeof neighbourPairRankValues);
+    EvalTables& tables = evalTables();
+    std::memset(tables.neighbourPairFileValues, 0, sizeof tables.neighbourPairFileValues);
+    std::memset(tables.neighbourPairRankValues, 0, sizeof tables.neighbourPairRankValues);
     for (int c = 1; c <= 9; ++c)
         for (int a = 0; a < 32; ++a)
             for (int k = 0; k < NEIGHBOUR_SLOT_COUNT; ++k)
                 for (int b = 0; b < 32; ++b) {
-                    neighbourPairFileValues[c][a][k][b] =
-                        term(w, neighbourPairIndex[k][a][b]) + term(w, neighbourPairFileIndex[c][k][a][b]);
-                    neighbourPairRankValues[c][a][k][b] = term(w, neighbourPairRankIndex[c][k][a][b]);
+                    tables.neighbourPairFileValues[c][a][k][b] = term(w, tables.neighbourPairIndex[k][a][b]) +
+                                                                 term(w, tables.neighbourPairFileIndex[c][k][a][b]);
+                    tables.neighbourPairRankValues[c][a][k][b] = term(w, tables.neighbourPairRankIndex[c][k][a][b]);
                 }
 }
 
 void setUpKingTwoPieceTable(const Weights& w) {
+    EvalTables& tables = evalTables();
     // A short vector reads as zeros, as a block cut short by the end of the data.
-    int16_t* const table = &kingTwoPieceTable[0][0][0];
+    int16_t* const table = &tables.kingTwoPieceTable[0][0][0];
     const uint32_t n = std::min(w.dimension, KING_TWO_PIECE_WEIGHT_COUNT);
     std::copy(w.begin, w.begin + n, table);
     std::fill(table + n, table + KING_TWO_PIECE_WEIGHT_COUNT, int16_t(0));
-    for (auto& king : kingTwoPieceTable)
+    for (auto& king : tables.kingTwoPieceTable)
         for (int a = 0; a < KING_TWO_PIECE_PIECES; ++a)
             for (int b = a + 1; b < KING_TWO_PIECE_PIECES; ++b) king[b][a] = king[a][b];
-}
-
-void clearNeighbourPairTables() {
-    Weights& w = neighbourPairWeights();
-    std::fill(w.begin, w.end, int16_t(0));
-    std::memset(neighbourPairFileValues, 0, sizeof neighbourPairFileValues);
-    std::memset(neighbourPairRankValues, 0, sizeof neighbourPairRankValues);
-    std::memset(kingTwoPieceTable, 0, sizeof kingTwoPieceTable);
 }
 
 int32_t neighbourPairValue(const BoardState& state) {
@@ -250,6 +235,7 @@ int32_t neighbourPairValue(const BoardState& state) {
 }
 
 int neighbourPairPieceValue(const BoardState& st, Piece piece, const Weights& w) {
+    const EvalTables& tables = evalTables();
     const int s = piece.square();
     if (s == 0) return 0;
     const int a = kindIndex(piece);
@@ -259,8 +245,9 @@ int neighbourPairPieceValue(const BoardState& st, Piece piece, const Weights& w)
         const Piece cell = st.board[t];
         if (!cell.isPiece()) continue;
         const int b = kindIndex(cell);
-        sum += term(w, neighbourPairIndex[k][b][a]) + term(w, neighbourPairFileIndex[fileOf(t)][k][b][a]) +
-               term(w, neighbourPairRankIndex[rankOf(t)][k][b][a]);
+        sum += term(w, tables.neighbourPairIndex[k][b][a]) +
+               term(w, tables.neighbourPairFileIndex[fileOf(t)][k][b][a]) +
+               term(w, tables.neighbourPairRankIndex[rankOf(t)][k][b][a]);
     }
     return sum;
 }
@@ -290,7 +277,7 @@ int32_t updateNeighbourPairValue(const BoardState& st, Move move, int32_t old) {
     const PtypeO captured = makePtypeO(opponent(side), move.capturedPtype());
     int32_t value = old - neighbourPairTerms(st, from, before);
     value += move.isCapture() ? neighbourPairTermsChange(st, to, now, captured) : neighbourPairTerms(st, to, now);
-    const int k = neighbourSlotByOffset[256 + to - from];
+    const int k = evalTables().neighbourSlotByOffset[256 + to - from];
     if (k >= 0) {
         const int file = fileOf(to), rank = rankOf(to);
         value += pairTerms(file, rank, now + 16, k, before + 16);
@@ -328,7 +315,7 @@ public:
     explicit KingTwoPieceFrame(int kingSquare) {
         const int k = campSquare<S>(kingSquare);
         mirrored = fileOf(k) > 5;
-        rows = &kingTwoPieceTable[5 * (rankOf(k) - 1) + file(k) - 1];
+        rows = &evalTables().kingTwoPieceTable[5 * (rankOf(k) - 1) + file(k) - 1];
     }
     int index(int square, int ptype) const {
         const int s = campSquare<S>(square);

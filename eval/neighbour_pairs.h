@@ -19,38 +19,39 @@ inline constexpr int NEIGHBOUR_OFFSETS[NEIGHBOUR_SLOT_COUNT] = {14, 15, 16, 17, 
 
 constexpr int oppositeSlot(int k) { return k < 6 ? k + 6 : k - 6; }
 
-// By 256 + square difference: the slot, or -1.
-extern int32_t neighbourSlotByOffset[512];
-
 // Signed numbers n of neighbour-pair weights w (+w[n], or -w[-n] for n < 0,
 // 0 for no term), for a row piece of kind index a (PtypeO + 16) in slot k of
 // a column piece of kind index b. Either piece of a pair gets the same number.
 using NeighbourPairIndex = int16_t[NEIGHBOUR_SLOT_COUNT][32][32];
 // The same, first indexed by the file or the rank of the row piece (row 0 unused).
 using NeighbourPairCoordinateIndex = int16_t[10][NEIGHBOUR_SLOT_COUNT][32][32];
-
-extern NeighbourPairIndex neighbourPairIndex;
-extern NeighbourPairCoordinateIndex neighbourPairFileIndex;
-extern NeighbourPairCoordinateIndex neighbourPairRankIndex;
-
 // The signed weights folded per file (pair and file terms) and per rank of the
 // row piece: [coordinate][a][slot][b], so that a piece's twelve neighbours
 // cost two reads each.
 using NeighbourPairValueTable = int32_t[10][32][NEIGHBOUR_SLOT_COUNT][32];
-extern NeighbourPairValueTable neighbourPairFileValues;
-extern NeighbourPairValueTable neighbourPairRankValues;
 
-// [king index][piece index][piece index], symmetric in the two pieces.
 inline constexpr int KING_TWO_PIECE_KINGS = 15;
 inline constexpr int KING_TWO_PIECE_PIECES = 315;
-extern int16_t kingTwoPieceTable[KING_TWO_PIECE_KINGS][KING_TWO_PIECE_PIECES][KING_TWO_PIECE_PIECES];
+
+// Members of the evaluation's tables object: the index tables, built at
+// start-up, and the tables the loading builds from the weights.
+struct NeighbourPairTables {
+    // By 256 + square difference: the slot, or -1.
+    int32_t neighbourSlotByOffset[512];
+    NeighbourPairIndex neighbourPairIndex;
+    NeighbourPairCoordinateIndex neighbourPairFileIndex;
+    NeighbourPairCoordinateIndex neighbourPairRankIndex;
+    NeighbourPairValueTable neighbourPairFileValues;
+    NeighbourPairValueTable neighbourPairRankValues;
+    // [king index][piece index][piece index], symmetric in the two pieces.
+    int16_t kingTwoPieceTable[KING_TWO_PIECE_KINGS][KING_TWO_PIECE_PIECES][KING_TWO_PIECE_PIECES];
+};
+
 inline constexpr uint32_t KING_TWO_PIECE_WEIGHT_COUNT =
     uint32_t(KING_TWO_PIECE_KINGS) * KING_TWO_PIECE_PIECES * KING_TWO_PIECE_PIECES;
 
-// Zero fill; returns the table.
-NeighbourPairCoordinateIndex& clearNeighbourPairIndexTable(NeighbourPairCoordinateIndex& table);
-
-// The slot table and the three index tables, in this order; once per process.
+// The slot table and the three index tables, in this order: at start-up and
+// after every clear of the evaluation's tables.
 void buildNeighbourSlotTable();
 void buildNeighbourPairIndex();
 void buildNeighbourPairFileIndex();
@@ -64,8 +65,6 @@ void clearSelfSymmetricPairWeights(Weights& weights);
 void buildNeighbourPairValueTables(const Weights& weights);
 // Copies the weights into the table, each pair's value onto its mirror entry.
 void setUpKingTwoPieceTable(const Weights& weights);
-// Zeroes the neighbour-pair weights, their value tables and the king-plus-two-pieces table.
-void clearNeighbourPairTables();
 
 // Every two pieces next to each other by their kinds, owners, placement, file
 // and rank: half the sum of each piece's terms, as each pair counts from both.

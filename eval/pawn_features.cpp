@@ -1,17 +1,9 @@
 #include "eval/pawn_features.h"
 
+#include "eval/evaluation_tables.h"
 #include "eval/feature_squares.h"
 
 namespace vek {
-
-StageValues pawnBlockedTable[9];
-StageValues knightBlockedTable[9];
-StageValues pieceFileTable[80];
-StageValues pawnFrontTable[1024];
-StageValues pawnFrontRankTable[9216];
-StageValues knightPawnThreatTable[9];
-StageValues knightFrontPieceTable[144];
-StageValues ownPawnFileTable[1440];
 
 namespace {
 
@@ -49,24 +41,26 @@ constexpr int ownerViewPtypeO(Piece w, Side side) {
 
 // The terms of one unpromoted pawn of `side` on square s of the cells, unsigned.
 StageValues pawnBlockedTerm(const SimpleState& st, Side side, int s) {
-    return holdsPieceOf(st.board[frontOf(side, s)], side) ? pawnBlockedTable[farSideRank(side, s)] : StageValues{};
+    return holdsPieceOf(st.board[frontOf(side, s)], side) ? evalTables().pawnBlockedTable[farSideRank(side, s)]
+                                                          : StageValues{};
 }
 
 StageValues pawnFrontTerm(const SimpleState& st, Side side, int s) {
+    const EvalTables& tables = evalTables();
     const int f1 = frontOf(side, s), f2 = frontOf(side, f1);
     const int i = 32 * (ownerViewPtypeO(st.board[f1], side) + 16) + ownerViewPtypeO(st.board[f2], side) + 16;
-    return pawnFrontTable[i] + pawnFrontRankTable[1024 * farSideRank(side, s) + i];
+    return tables.pawnFrontTable[i] + tables.pawnFrontRankTable[1024 * farSideRank(side, s) + i];
 }
 
 StageValues pieceFileTerm(Side owner, int ptype, int square) {
-    return signedFor(owner, pieceFileTable[5 * ptype + edgeDistanceClass(fileOf(square))]);
+    return signedFor(owner, evalTables().pieceFileTable[5 * ptype + edgeDistanceClass(fileOf(square))]);
 }
 
 constexpr int pawnClass(Side side, int pawnSquare) { return pawnSquare == 0 ? 0 : 1 + farSideRank(side, pawnSquare); }
 
 // By the class of the side's pawn on the piece's file.
 StageValues ownPawnFileTerm(Side side, int ptype, int square, int pawnClass) {
-    return ownPawnFileTable[10 * (9 * ptype + farSideRank(side, square)) + pawnClass];
+    return evalTables().ownPawnFileTable[10 * (9 * ptype + farSideRank(side, square)) + pawnClass];
 }
 
 int pawnClassOnFile(const BoardState& st, Side side, int file) {
@@ -133,7 +127,7 @@ StageValues knightBlockedValue(const BoardState& st) {
             const Piece w = st.board[s + sideOffset(side, d)];
             return w.isEdge() || holdsPieceOf(w, side);
         };
-        return shut(UUL) && shut(UUR) ? knightBlockedTable[farSideRank(side, s)] : StageValues{};
+        return shut(UUL) && shut(UUR) ? evalTables().knightBlockedTable[farSideRank(side, s)] : StageValues{};
     });
 }
 
@@ -152,6 +146,7 @@ StageValues pawnFrontValue(const BoardState& st) {
 }
 
 StageValues knightPawnThreatValue(const BoardState& st) {
+    const EvalTables& tables = evalTables();
     return sumOverPieces(st, KNIGHTS & ~st.promoted, [&](Side side, Piece p) {
         const Side o = opponent(side);
         const int s = p.square(), f = frontOf(side, s), r = farSideRank(side, s);
@@ -160,11 +155,11 @@ StageValues knightPawnThreatValue(const BoardState& st) {
         const int own = st.countOf(side, f), theirs = st.countOf(o, f);
         // A pawn dropped or already standing where it attacks the knight.
         if (front.isEmpty() && pawnInHand && st.pawnSquare[sideIndex(o)][fileOf(s)] == 0 && own <= theirs)
-            return knightPawnThreatTable[r];
+            return tables.knightPawnThreatTable[r];
         if ((effectPieces(st.effects[f]) & unpromotedOf(st, o, PAWNS)) && !front.isEdge() && !holdsPieceOf(front, o) &&
             own < theirs)
-            return knightPawnThreatTable[r];
-        if (holdsPieceOf(front, o) && pawnInHand) return knightFrontPieceTable[9 * front.ptype() + r];
+            return tables.knightPawnThreatTable[r];
+        if (holdsPieceOf(front, o) && pawnInHand) return tables.knightFrontPieceTable[9 * front.ptype() + r];
         return StageValues{};
     });
 }

@@ -8,19 +8,22 @@
 
 namespace vek {
 
-// Weight tables, filled straight from their eval.bin blocks. r is the
-// piece's far-side rank, e the edge distance class of its file.
-extern StageValues pawnBlockedTable[9];        // r of the pawn
-extern StageValues knightBlockedTable[9];      // r of the knight
-extern StageValues pieceFileTable[80];         // 5 ptype + e
-// 32 (p1 + 16) + p2 + 16: the PtypeO of the two cells in front of the pawn,
-// in the pawn owner's view (0 empty, -15 off the board).
-extern StageValues pawnFrontTable[1024];
-extern StageValues pawnFrontRankTable[9216];   // 1024 r + the pawnFrontTable index
-extern StageValues knightPawnThreatTable[9];   // r of the knight
-extern StageValues knightFrontPieceTable[144]; // 9 ptype of the opponent piece in front + r of the knight
-// 10 (9 ptype + r) + pawn class: 0 without an own pawn on the file, else 1 + r of that pawn.
-extern StageValues ownPawnFileTable[1440];
+// Weight tables, members of the evaluation's tables object, filled straight
+// from their eval.bin blocks. r is the piece's far-side rank, e the edge
+// distance class of its file.
+struct PawnFeatureTables {
+    StageValues pawnBlockedTable[9];    // r of the pawn
+    StageValues knightBlockedTable[9];  // r of the knight
+    StageValues pieceFileTable[80];     // 5 ptype + e
+    // 32 (p1 + 16) + p2 + 16: the PtypeO of the two cells in front of the pawn,
+    // in the pawn owner's view (0 empty, -15 off the board).
+    StageValues pawnFrontTable[1024];
+    StageValues pawnFrontRankTable[9216];    // 1024 r + the pawnFrontTable index
+    StageValues knightPawnThreatTable[9];    // r of the knight
+    StageValues knightFrontPieceTable[144];  // 9 ptype of the opponent piece in front + r of the knight
+    // 10 (9 ptype + r) + pawn class: 0 without an own pawn on the file, else 1 + r of that pawn.
+    StageValues ownPawnFileTable[1440];
+};
 
 // Unpromoted pawns with an own piece directly in front.
 StageValues pawnBlockedValue(const BoardState& state);

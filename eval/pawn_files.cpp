@@ -4,28 +4,10 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "eval/evaluation_tables.h"
 #include "eval/feature_squares.h"
 
 namespace vek {
-
-StageValues pawnlessFileKingTable[324];
-StageValues pawnlessFileKingRankTable[612];
-StageValues pawnFileShapeTable[36];
-StageValues oneSidedPawnFileTable[9];
-StageValues pawnlessFileOppKingRankTable[81];
-StageValues pawnlessFileOwnKingRankTable[81];
-StageValues pawnlessFileKingFileTable[90];
-StageValues pawnlessFileHandRankTable[162];
-StageValues pawnlessFileHandFileTable[90];
-
-StageValues pawnlessFileRankWeights[162];
-StageValues pawnlessFileDistanceWeights[18];
-StageValues pawnlessFileFileWeights[90];
-StageValues pawnlessFileHandFileWeights[90];
-StageValues pawnlessFileHandRankWeights[162];
-StageValues pawnlessFileHandDistanceWeights[18];
-StageValues pawnFileEdgeWeights[10];
-StageValues pawnFileShapeWeights[36];
 
 namespace {
 
@@ -39,9 +21,11 @@ constexpr int fileInFrame(Side side, int file) { return side == BLACK ? file : 1
 // A side's two pawnless-file terms of one file against one king, the king
 // owned by kingOwner: own 1 when that is the scored side.
 StageValues pawnlessFileKingTerms(int hp, int own, Side kingOwner, int king, int file) {
+    const EvalTables& tables = evalTables();
     const int kingFile = ownFile(kingOwner, king), f = fileInFrame(kingOwner, file);
-    return pawnlessFileKingTable[162 * hp + 81 * own + 9 * (kingFile - 1) + f - 1] +
-           pawnlessFileKingRankTable[306 * hp + 153 * own + 17 * farSideRank(kingOwner, king) + f - kingFile + 8];
+    const int rank = farSideRank(kingOwner, king);
+    return tables.pawnlessFileKingTable[162 * hp + 81 * own + 9 * (kingFile - 1) + f - 1] +
+           tables.pawnlessFileKingRankTable[306 * hp + 153 * own + 17 * rank + f - kingFile + 8];
 }
 
 // The shape of a file seen from one king: 0 both sides have a pawn on it,
@@ -52,11 +36,12 @@ constexpr int fileShape(bool kingSidePawn, bool opponentPawn) {
 
 // A file's term by which sides have a pawn on it, against both kings.
 StageValues presenceTerm(const BoardState& st, int file, bool black, bool white) {
+    const EvalTables& tables = evalTables();
     const int dB = std::abs(fileOf(st.kingSquare(BLACK)) - file);
     const int dW = std::abs(fileOf(st.kingSquare(WHITE)) - file);
-    StageValues v =
-        pawnFileShapeTable[9 * fileShape(black, white) + dB] - pawnFileShapeTable[9 * fileShape(white, black) + dW];
-    if (black != white) v += signedFor(black ? BLACK : WHITE, oneSidedPawnFileTable[file - 1]);
+    StageValues v = tables.pawnFileShapeTable[9 * fileShape(black, white) + dB] -
+                    tables.pawnFileShapeTable[9 * fileShape(white, black) + dW];
+    if (black != white) v += signedFor(black ? BLACK : WHITE, tables.oneSidedPawnFileTable[file - 1]);
     return v;
 }
 
@@ -81,18 +66,22 @@ StageValues pawnlessTerms(const BoardState& st, Side x, int t) {
 }  // namespace
 
 void setUpPawnFileTables() {
+    EvalTables& tables = evalTables();
     // The parts first; the two whole tables are their sums, so that the
     // update's terms from the parts match the feature's terms.
     for (int j = 0; j < 9; ++j)
         for (int r = 0; r < 9; ++r) {
-            pawnlessFileOppKingRankTable[9 * j + r] = pawnlessFileRankWeights[9 * j + r] + pawnlessFileDistanceWeights[9 + j];
-            pawnlessFileOwnKingRankTable[9 * j + r] = pawnlessFileRankWeights[81 + 9 * j + r] + pawnlessFileDistanceWeights[j];
+            tables.pawnlessFileOppKingRankTable[9 * j + r] =
+                tables.pawnlessFileRankWeights[9 * j + r] + tables.pawnlessFileDistanceWeights[9 + j];
+            tables.pawnlessFileOwnKingRankTable[9 * j + r] =
+                tables.pawnlessFileRankWeights[81 + 9 * j + r] + tables.pawnlessFileDistanceWeights[j];
             for (int own = 0; own < 2; ++own)
-                pawnlessFileHandRankTable[81 * own + 9 * j + r] =
-                    pawnlessFileHandRankWeights[81 * own + 9 * j + r] + pawnlessFileHandDistanceWeights[9 * own + j];
+                tables.pawnlessFileHandRankTable[81 * own + 9 * j + r] =
+                    tables.pawnlessFileHandRankWeights[81 * own + 9 * j + r] +
+                    tables.pawnlessFileHandDistanceWeights[9 * own + j];
         }
-    copyInto(pawnlessFileKingFileTable, pawnlessFileFileWeights);
-    copyInto(pawnlessFileHandFileTable, pawnlessFileHandFileWeights);
+    copyInto(tables.pawnlessFileKingFileTable, tables.pawnlessFileFileWeights);
+    copyInto(tables.pawnlessFileHandFileTable, tables.pawnlessFileHandFileWeights);
 
     for (int own = 0; own < 2; ++own) {
         // A king on the left half of its owner's view reads the files mirrored.
@@ -100,23 +89,25 @@ void setUpPawnFileTables() {
             for (int m = 0; m < 9; ++m) {
                 const int i = 45 * own + 5 * (kingFile <= 5 ? m : 8 - m) + edgeDistanceClass(kingFile);
                 const int k = 81 * own + 9 * (kingFile - 1) + m;
-                pawnlessFileKingTable[k] = pawnlessFileKingFileTable[i];
-                pawnlessFileKingTable[162 + k] = pawnlessFileKingFileTable[i] + pawnlessFileHandFileTable[i];
+                tables.pawnlessFileKingTable[k] = tables.pawnlessFileKingFileTable[i];
+                tables.pawnlessFileKingTable[162 + k] =
+                    tables.pawnlessFileKingFileTable[i] + tables.pawnlessFileHandFileTable[i];
             }
-        const StageValues* rankTable = own ? pawnlessFileOwnKingRankTable : pawnlessFileOppKingRankTable;
+        const StageValues* rankTable = own ? tables.pawnlessFileOwnKingRankTable : tables.pawnlessFileOppKingRankTable;
         for (int r = 0; r < 9; ++r)
             for (int dx = -8; dx <= 8; ++dx) {
                 const int i = 9 * std::abs(dx) + r;
                 const int k = 153 * own + 17 * r + dx + 8;
-                pawnlessFileKingRankTable[k] = rankTable[i];
-                pawnlessFileKingRankTable[306 + k] = rankTable[i] + pawnlessFileHandRankTable[81 * own + i];
+                tables.pawnlessFileKingRankTable[k] = rankTable[i];
+                tables.pawnlessFileKingRankTable[306 + k] =
+                    rankTable[i] + tables.pawnlessFileHandRankTable[81 * own + i];
             }
     }
     for (int file = 1; file <= 9; ++file) {
         const int e = edgeDistanceClass(file);
-        oneSidedPawnFileTable[file - 1] = pawnFileEdgeWeights[e] - pawnFileEdgeWeights[5 + e];
+        tables.oneSidedPawnFileTable[file - 1] = tables.pawnFileEdgeWeights[e] - tables.pawnFileEdgeWeights[5 + e];
     }
-    copyInto(pawnFileShapeTable, pawnFileShapeWeights);
+    copyInto(tables.pawnFileShapeTable, tables.pawnFileShapeWeights);
 }
 
 StageValues pawnFileValue(const BoardState& st) {
@@ -169,13 +160,15 @@ StageValues updatePawnFileValue(const BoardState& st, Move move, StageValues v) 
 }
 
 StageValues pawnlessFileTerm(int a, int b, int c, int d) {
-    return pawnlessFileOppKingRankTable[a] + pawnlessFileOwnKingRankTable[b] + pawnlessFileKingFileTable[c] +
-           pawnlessFileKingFileTable[d];
+    const EvalTables& tables = evalTables();
+    return tables.pawnlessFileOppKingRankTable[a] + tables.pawnlessFileOwnKingRankTable[b] +
+           tables.pawnlessFileKingFileTable[c] + tables.pawnlessFileKingFileTable[d];
 }
 
 StageValues pawnlessFileHandTerm(int a, int b, int c, int d) {
-    return pawnlessFileHandRankTable[a] + pawnlessFileHandRankTable[81 + b] + pawnlessFileHandFileTable[c] +
-           pawnlessFileHandFileTable[d];
+    const EvalTables& tables = evalTables();
+    return tables.pawnlessFileHandRankTable[a] + tables.pawnlessFileHandRankTable[81 + b] +
+           tables.pawnlessFileHandFileTable[c] + tables.pawnlessFileHandFileTable[d];
 }
 
 template StageValues updatePawnFileValue<BLACK>(const BoardState&, Move, StageValues);

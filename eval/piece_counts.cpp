@@ -3,25 +3,11 @@
 #include <algorithm>
 #include <iterator>
 
+#include "eval/evaluation_tables.h"
 #include "eval/feature_squares.h"
 #include "eval/king_relative.h"
 
 namespace vek {
-
-StageValues ownCountTable[PIECE_COUNT_TABLE_SIZE];
-StageValues oppCountTable[PIECE_COUNT_TABLE_SIZE];
-StageValues ownCountStepTable[PIECE_COUNT_TABLE_SIZE];
-StageValues oppCountStepTable[PIECE_COUNT_TABLE_SIZE];
-StageValues kingRanksTable[81];
-StageValues allGoldsValue;
-StageValues allMajorsValue;
-StageValues kindPresenceTable[8192];
-
-StageValues ownCountWeights[PIECE_COUNT_TABLE_SIZE];
-StageValues oppCountWeights[PIECE_COUNT_TABLE_SIZE];
-StageValues countSlotBase[160];
-StageValues allGoldsWeight;
-StageValues allMajorsWeight;
 
 namespace {
 
@@ -45,17 +31,19 @@ constexpr int reversedBits(int x, int bits) {
 }  // namespace
 
 void setUpPieceCountTables() {
-    std::copy(std::begin(ownCountWeights), std::end(ownCountWeights), ownCountTable);
-    std::copy(std::begin(oppCountWeights), std::end(oppCountWeights), oppCountTable);
+    EvalTables& tables = evalTables();
+    std::copy(std::begin(tables.ownCountWeights), std::end(tables.ownCountWeights), tables.ownCountTable);
+    std::copy(std::begin(tables.oppCountWeights), std::end(tables.oppCountWeights), tables.oppCountTable);
     // The slot bases go into the file-class blocks of the own table only.
     for (int s = 0; s < PIECE_COUNT; ++s)
         for (int e = 0; e < 5; ++e) {
-            ownCountTable[5 * s + e] += countSlotBase[s];
-            ownCountTable[5 * (PIECE_COUNT + s) + e] += countSlotBase[PIECE_COUNT + s];
-            ownCountTable[400 + 5 * s + e] += countSlotBase[2 * PIECE_COUNT + s];
-            ownCountTable[400 + 5 * (PIECE_COUNT + s) + e] += countSlotBase[3 * PIECE_COUNT + s];
+            tables.ownCountTable[5 * s + e] += tables.countSlotBase[s];
+            tables.ownCountTable[5 * (PIECE_COUNT + s) + e] += tables.countSlotBase[PIECE_COUNT + s];
+            tables.ownCountTable[400 + 5 * s + e] += tables.countSlotBase[2 * PIECE_COUNT + s];
+            tables.ownCountTable[400 + 5 * (PIECE_COUNT + s) + e] += tables.countSlotBase[3 * PIECE_COUNT + s];
         }
-    for (const auto& [table, steps] : {std::pair{ownCountTable, ownCountStepTable}, std::pair{oppCountTable, oppCountStepTable}})
+    for (const auto& [table, steps] : {std::pair{tables.ownCountTable, tables.ownCountStepTable},
+                                       std::pair{tables.oppCountTable, tables.oppCountStepTable}})
         for (const CountBlock& b : COUNT_BLOCKS)
             for (int slot = 0; slot < 2 * PIECE_COUNT; ++slot) {
                 const int n = slot % PIECE_COUNT;
@@ -65,21 +53,22 @@ void setUpPieceCountTables() {
                     steps[i] = firstOfKind ? table[i] : table[i] - table[i - b.columns];
                 }
             }
-    allGoldsValue = allGoldsWeight;
-    allMajorsValue = allMajorsWeight;
+    tables.allGoldsValue = tables.allGoldsWeight;
+    tables.allMajorsValue = tables.allMajorsWeight;
     // The two kings' rank terms against each other, as the piece-king
     // feature would take them: by king rank, piece rank, 16 own + kind.
-    auto w = [](int kingRank, int pieceRank, int own) {
-        return pieceRankKingRankWeights[32 * (9 * kingRank + pieceRank) + 16 * own + KING];
+    auto w = [&](int kingRank, int pieceRank, int own) {
+        return tables.pieceRankKingRankWeights[32 * (9 * kingRank + pieceRank) + 16 * own + KING];
     };
     for (int a = 0; a < 9; ++a)
         for (int b = 0; b < 9; ++b)
-            kingRanksTable[9 * a + b] = w(b, b, 1) + w(b, a, 0) - w(8 - a, 8 - a, 1) - w(8 - a, 8 - b, 0);
+            tables.kingRanksTable[9 * a + b] = w(b, b, 1) + w(b, a, 0) - w(8 - a, 8 - a, 1) - w(8 - a, 8 - b, 0);
 }
 
 void setUpKindPresenceTable(const Weights& weights) {
     for (int u = 0; u < 8192; ++u)
-        kindPresenceTable[reversedBits(u >> 7, 6) << 7 | reversedBits(u & 0x7f, 7)] = stageValuesAt(weights, 8192, u);
+        evalTables().kindPresenceTable[reversedBits(u >> 7, 6) << 7 | reversedBits(u & 0x7f, 7)] =
+            stageValuesAt(weights, 8192, u);
 }
 
 void countPieces(const BoardState& state, int32_t pieceCounts[32], int32_t boardPieceCounts[32],
@@ -120,28 +109,32 @@ StageValues slotTerms(const StageValues* table, int slot, KingColumns k, bool bo
 // `owner` arriving (added) or leaving (subtracted).
 template <Side K>
 StageValues countStep(KingColumns k, Side owner, int ptype, int n, bool board) {
-    const StageValues v = slotTerms(owner == K ? ownCountStepTable : oppCountStepTable, countSlot(ptype, n), k, board);
+    const EvalTables& tables = evalTables();
+    const StageValues v =
+        slotTerms(owner == K ? tables.ownCountStepTable : tables.oppCountStepTable, countSlot(ptype, n), k, board);
     return signedFor(K, owner == K ? v : -v);
 }
 
 // Judged on BLACK's counts: a side owning all four golds or majors, or none.
 // In a game with a piece missing the two are not each other's mirror.
 StageValues goldsAndMajorsTerm(const int32_t pieceCounts[32]) {
+    const EvalTables& tables = evalTables();
     auto allOrNone = [](int count, const StageValues& value) {
         return count == 0 ? -value : count == 4 ? value : StageValues{};
     };
     const int majors = pieceCounts[BISHOP] + pieceCounts[PBISHOP] + pieceCounts[ROOK] + pieceCounts[PROOK];
-    return allOrNone(pieceCounts[GOLD], allGoldsValue) + allOrNone(majors, allMajorsValue);
+    return allOrNone(pieceCounts[GOLD], tables.allGoldsValue) + allOrNone(majors, tables.allMajorsValue);
 }
 
 const StageValues& kingRanksTerm(int blackKing, int whiteKing) {
-    return kingRanksTable[9 * (rankOf(whiteKing) - 1) + rankOf(blackKing) - 1];
+    return evalTables().kingRanksTable[9 * (rankOf(whiteKing) - 1) + rankOf(blackKing) - 1];
 }
 
 }  // namespace
 
 template <Side K>
 StageValues pieceCountKingValue(const BoardState& st, const int32_t pieceCounts[32], const int32_t boardPieceCounts[32]) {
+    const EvalTables& tables = evalTables();
     const KingColumns k = kingColumns<K>(st);
     // One side's counts, from its first slot in the count arrays.
     auto terms = [&](const StageValues* table, int first) {
@@ -153,7 +146,7 @@ StageValues pieceCountKingValue(const BoardState& st, const int32_t pieceCounts[
         return v;
     };
     constexpr int own = pieceCountIndex(K, 0), theirs = pieceCountIndex(opponent(K), 0);
-    return signedFor(K, terms(ownCountTable, own) - terms(oppCountTable, theirs));
+    return signedFor(K, terms(tables.ownCountTable, own) - terms(tables.oppCountTable, theirs));
 }
 
 PieceCountValues pieceCountValue(const BoardState& st, const int32_t pieceCounts[32],
@@ -211,9 +204,10 @@ PieceCountValues updatePieceCounts(const BoardState& st, Move move, int32_t piec
 }
 
 StageValues kindPresenceValue(uint32_t v) {
+    const EvalTables& tables = evalTables();
     const uint32_t black = ((v >> 25) & 0x7f) << 6 | ((v >> 18) & 0x3f);
     const uint32_t white = ((v >> 9) & 0x7f) << 6 | ((v >> 2) & 0x3f);
-    return kindPresenceTable[black] - kindPresenceTable[white];
+    return tables.kindPresenceTable[black] - tables.kindPresenceTable[white];
 }
 
 template StageValues pieceCountKingValue<BLACK>(const BoardState&, const int32_t[32], const int32_t[32]);

@@ -13,33 +13,37 @@
 
 namespace vek {
 
-// Count tables by the slot of the n-th piece of a kind (its first piece
-// number + n - 1, + 40 for a promoted kind) against a king with folded file e
-// (1..5) and rank rk = 1 + far-side rank: 5 slot + e - 1 by total count, 400 +
-// the same by board count, 800 + 9 slot + rk - 1 by total count, 1520 + the
-// same by board count. own for the king's side's pieces, opp for the others.
 inline constexpr int PIECE_COUNT_TABLE_SIZE = 2240;
-extern StageValues ownCountTable[PIECE_COUNT_TABLE_SIZE];
-extern StageValues oppCountTable[PIECE_COUNT_TABLE_SIZE];
-// The same, differenced over the count within each kind, so that a count
-// that grows to n adds the step of slot n.
-extern StageValues ownCountStepTable[PIECE_COUNT_TABLE_SIZE];
-extern StageValues oppCountStepTable[PIECE_COUNT_TABLE_SIZE];
-// 9 (WHITE king's rank - 1) + BLACK king's rank - 1: the kings' own rank
-// terms of the piece-king feature, which skips the kings.
-extern StageValues kingRanksTable[81];
-extern StageValues allGoldsValue;
-extern StageValues allMajorsValue;
-// By the presence bits of a side: PPAWN..PROOK in bits 0..5, GOLD, PAWN,
-// LANCE, KNIGHT, SILVER, BISHOP, ROOK in bits 6..12.
-extern StageValues kindPresenceTable[8192];
 
-// Sources filled by the eval.bin loaders.
-extern StageValues ownCountWeights[PIECE_COUNT_TABLE_SIZE];
-extern StageValues oppCountWeights[PIECE_COUNT_TABLE_SIZE];
-extern StageValues countSlotBase[160];  // four runs of 40 slots, added into the file blocks of ownCountTable
-extern StageValues allGoldsWeight;
-extern StageValues allMajorsWeight;
+// The weight tables, members of the evaluation's tables object.
+struct PieceCountTables {
+    // Count tables by the slot of the n-th piece of a kind (its first piece
+    // number + n - 1, + 40 for a promoted kind) against a king with folded file e
+    // (1..5) and rank rk = 1 + far-side rank: 5 slot + e - 1 by total count, 400 +
+    // the same by board count, 800 + 9 slot + rk - 1 by total count, 1520 + the
+    // same by board count. own for the king's side's pieces, opp for the others.
+    StageValues ownCountTable[PIECE_COUNT_TABLE_SIZE];
+    StageValues oppCountTable[PIECE_COUNT_TABLE_SIZE];
+    // The same, differenced over the count within each kind, so that a count
+    // that grows to n adds the step of slot n.
+    StageValues ownCountStepTable[PIECE_COUNT_TABLE_SIZE];
+    StageValues oppCountStepTable[PIECE_COUNT_TABLE_SIZE];
+    // 9 (WHITE king's rank - 1) + BLACK king's rank - 1: the kings' own rank
+    // terms of the piece-king feature, which skips the kings.
+    StageValues kingRanksTable[81];
+    StageValues allGoldsValue;
+    StageValues allMajorsValue;
+    // By the presence bits of a side: PPAWN..PROOK in bits 0..5, GOLD, PAWN,
+    // LANCE, KNIGHT, SILVER, BISHOP, ROOK in bits 6..12.
+    StageValues kindPresenceTable[8192];
+
+    // Sources filled by the eval.bin loaders.
+    StageValues ownCountWeights[PIECE_COUNT_TABLE_SIZE];
+    StageValues oppCountWeights[PIECE_COUNT_TABLE_SIZE];
+    StageValues countSlotBase[160];  // four runs of 40 slots, added into the file blocks of ownCountTable
+    StageValues allGoldsWeight;
+    StageValues allMajorsWeight;
+};
 
 inline constexpr uint32_t KIND_PRESENCE_WEIGHT_COUNT = 32768;
 

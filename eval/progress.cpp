@@ -6,13 +6,10 @@
 
 #include "board/tables.h"
 #include "eval/cheapest_attacker.h"
+#include "eval/evaluation_tables.h"
 #include "eval/feature_squares.h"
 
 namespace vek {
-
-StageValues threatPairValues[THREAT_CODES * THREAT_CODES];
-StageValues zoneControlFirstValues[8];
-StageValues zoneControlMoreValues[8];
 
 namespace {
 
@@ -32,7 +29,7 @@ struct KingFrame {
           file(fileOf(ownView(king))),
           rank(rankOf(ownView(king))),
           windowCentre(AREA_CENTRE[ownView(king)]),
-          window(progressTables.kingWindowValues[(file - 1) * 9 + rank - 1]) {}
+          window(evalTables().progressTables.kingWindowValues[(file - 1) * 9 + rank - 1]) {}
 
     // Area column and row: column 2 is the king's file, row 0 two ranks in front of it.
     int column(int q) const { return fileOf(ownView(q)) - file + 2; }
@@ -40,8 +37,8 @@ struct KingFrame {
 
     // o and w: the opponent's and the side's own effect counts on the square.
     int32_t areaDifference(int q, int o, int w) const {
-        return progressTables
-            .kingAreaDiffWeights[15 * row(q) + 5 * std::abs(column(q) - 2) + std::clamp(o - w + 2, 0, 4)];
+        return evalTables().progressTables.kingAreaDiffWeights[15 * row(q) + 5 * std::abs(column(q) - 2) +
+                                                               std::clamp(o - w + 2, 0, 4)];
     }
 
     int64_t windowValue(int q, int o, int w) const {
@@ -53,8 +50,9 @@ struct KingFrame {
 
     int32_t pieceKingWeight(Side owner, int kind, int q) const {
         const int ahead = S == BLACK ? rankOf(square) - rankOf(q) : rankOf(q) - rankOf(square);
-        return progressTables.progressPieceKingWeights[(owner == S ? PIECE_KING_HALF : 0) + 153 * (kind - 2) +
-                                                       17 * std::abs(fileOf(q) - fileOf(square)) + ahead + 8];
+        const int32_t* const weights = evalTables().progressTables.progressPieceKingWeights;
+        return weights[(owner == S ? PIECE_KING_HALF : 0) + 153 * (kind - 2) +
+                       17 * std::abs(fileOf(q) - fileOf(square)) + ahead + 8];
     }
 
     const int square, file, rank, windowCentre;
@@ -171,6 +169,7 @@ void updateKingArea(NewProgress& p, const BoardState& st, const BoardState& befo
 // in the opponent's hand.
 template <Side S>
 int32_t kingDangerTerm(const BoardState& st, PieceSet areaAttackers) {
+    const EvalTables& tables = evalTables();
     const PieceSet strong = areaAttackers | (st.hand[sideIndex(opponent(S))] & STRONG_NUMBERS);
     auto count = [&](PieceSet set) { return bitCount(strong & set); };
     const int promotedMinors = count(st.promoted & ~(PTYPE_PIECE_MASK[BISHOP] | PTYPE_PIECE_MASK[ROOK]));
@@ -178,8 +177,8 @@ int32_t kingDangerTerm(const BoardState& st, PieceSet areaAttackers) {
                      25 * count(PTYPE_PIECE_MASK[GOLD]) + 125 * count(PTYPE_PIECE_MASK[BISHOP]) +
                      375 * count(PTYPE_PIECE_MASK[ROOK]);
     const int king = st.kingSquare(S);
-    return int32_t(int64_t(progressTables.dangerFileWeights[5 * code + foldedFile(fileOf(king)) - 1]) +
-                   progressTables.dangerRankWeights[9 * code + farSideRank(S, king)]);
+    return int32_t(int64_t(tables.progressTables.dangerFileWeights[5 * code + foldedFile(fileOf(king)) - 1]) +
+                   tables.progressTables.dangerRankWeights[9 * code + farSideRank(S, king)]);
 }
 
 struct CommonPart {
@@ -191,6 +190,7 @@ struct CommonPart {
 // their cheapest attacker, alone and in pairs. Writes their threat codes.
 template <Side S>
 CommonPart threatPart(NewProgress& p, const BoardState& st) {
+    const EvalTables& tables = evalTables();
     constexpr int si = sideIndex(S), oi = sideIndex(opponent(S));
     const PieceSet unpromotedPawns = PTYPE_PIECE_MASK[PAWN] & ~st.promoted;
     int codes[PIECE_COUNT];
@@ -201,13 +201,13 @@ CommonPart threatPart(NewProgress& p, const BoardState& st) {
         const bool defended = st.effectedPieces[si] & pieceBit(n);
         codes[count++] = p.threatCodes[n] = attacker + 16 * piece.ptype() + (defended ? 0 : 256);
     });
-    const int32_t* weights = progressTables.threatPairWeights;
+    const int32_t* weights = tables.progressTables.threatPairWeights;
     CommonPart part{0, {}};
     for (int i = 0; i < count; ++i) {
         part.term += weights[threatPairIndex(0, codes[i])];  // the piece alone
         for (int j = i + 1; j < count; ++j) {
             part.term += weights[threatPairIndex(codes[i], codes[j])];
-            part.values += threatPairValues[threatPairIndex(codes[i], codes[j])];
+            part.values += tables.threatPairValues[threatPairIndex(codes[i], codes[j])];
         }
     }
     return part;
@@ -232,6 +232,7 @@ bool backedAttacker(const BoardState& st, PieceSet attackers, int q, PieceSet ow
 // its cheapest piece there.
 template <Side S>
 CommonPart zoneControlPart(NewProgress& p, const BoardState& st) {
+    const EvalTables& tables = evalTables();
     constexpr int si = sideIndex(S);
     std::fill(std::begin(p.zoneControlKind[si]), std::end(p.zoneControlKind[si]), uint8_t(0));
     std::fill(std::begin(p.zoneControlCount[si]), std::end(p.zoneControlCount[si]), uint8_t(0));
@@ -253,9 +254,10 @@ CommonPart zoneControlPart(NewProgress& p, const BoardState& st) {
     for (int k = 0; k < 8; ++k) {
         const int n = p.zoneControlCount[si][k];
         if (n == 0) continue;
-        part.term += progressTables.zoneControlWeights[8 + k] + int64_t(n - 1) * progressTables.zoneControlWeights[k];
-        part.values += zoneControlFirstValues[k];
-        for (int i = 1; i < n; ++i) part.values += zoneControlMoreValues[k];
+        part.term += tables.progressTables.zoneControlWeights[8 + k] +
+                     int64_t(n - 1) * tables.progressTables.zoneControlWeights[k];
+        part.values += tables.zoneControlFirstValues[k];
+        for (int i = 1; i < n; ++i) part.values += tables.zoneControlMoreValues[k];
     }
     return part;
 }
@@ -265,7 +267,7 @@ int64_t handPieceTerm(const BoardState& st) {
     for (Ptype kind : HAND_PTYPE_ORDER)
         for (int s = 0; s < 2; ++s)
             for (int i = 0; i < st.handCount[s][kind - 8]; ++i)
-                term += progressTables.handPieceWeights[FIRST_PIECE_NUMBER[kind] + i];
+                term += evalTables().progressTables.handPieceWeights[FIRST_PIECE_NUMBER[kind] + i];
     return term;
 }
 
@@ -287,6 +289,7 @@ int32_t handPresence(const BoardState& st, int si) {
 // The shared term with the threat and zone-control values: all of it from
 // scratch, as it is after every move (the threats alone reach over the board).
 void setUpCommonTerm(NewProgress& p, const BoardState& st) {
+    const EvalTables& tables = evalTables();
     std::fill(std::begin(p.threatCodes), std::end(p.threatCodes), 0);
     const CommonPart blackThreats = threatPart<BLACK>(p, st), whiteThreats = threatPart<WHITE>(p, st);
     const CommonPart blackZone = zoneControlPart<BLACK>(p, st), whiteZone = zoneControlPart<WHITE>(p, st);
@@ -296,10 +299,10 @@ void setUpCommonTerm(NewProgress& p, const BoardState& st) {
     p.facingPawnFiles = facingPawnFiles(st);
     p.handPresence[0] = handPresence(st, 0);
     p.handPresence[1] = handPresence(st, 1);
-    p.commonTerm = int32_t(handPieceTerm(st) + blackThreats.term + whiteThreats.term + blackZone.term +
-                           whiteZone.term + progressTables.facingPawnWeights[p.facingPawnFiles] +
-                           progressTables.handPresenceValues[p.handPresence[0]] +
-                           progressTables.handPresenceValues[p.handPresence[1]]);
+    p.commonTerm = int32_t(handPieceTerm(st) + blackThreats.term + whiteThreats.term + blackZone.term + whiteZone.term +
+                           tables.progressTables.facingPawnWeights[p.facingPawnFiles] +
+                           tables.progressTables.handPresenceValues[p.handPresence[0]] +
+                           tables.progressTables.handPresenceValues[p.handPresence[1]]);
 }
 
 }  // namespace

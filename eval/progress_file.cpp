@@ -12,13 +12,11 @@
 
 #include "board/piece.h"
 #include "board/types.h"
+#include "eval/evaluation_tables.h"
 #include "eval/progress_tables.h"
 #include "usi/home_path.h"
 
 namespace vek {
-
-ProgressTables progressTables;
-int32_t progressMax = 0;
 
 namespace {
 
@@ -214,11 +212,7 @@ private:
 
 }  // namespace
 
-void clearProgressTables() {
-    std::memset(&progressTables, 0, sizeof progressTables);
-    progressMax = 0;
-    progressDataLoaded = false;
-}
+void forgetProgressDataLoaded() { progressDataLoaded = false; }
 
 bool loadProgressFile(const std::string& path) {
     if (progressDataLoaded) return true;
@@ -228,8 +222,8 @@ bool loadProgressFile(const std::string& path) {
     auto tables = std::make_unique<ProgressTables>();
     int32_t scale = 0;
     if (readValues(path, values) && Derivation(FileValues(values), *tables).run(scale)) {
-        progressTables = *tables;
-        progressMax = scale;
+        evalTables().progressTables = *tables;
+        evalTables().progressMax = scale;
         progressDataLoaded = true;
     } else {
         std::cerr << "Failed to load NewProgress data from file " << path << std::endl;

@@ -18,4 +18,7 @@ bool loadProgressFile(const std::string& path);
 // The file in the data directory.
 bool loadProgressData();
 
+// Back to the state of start-up: nothing loaded. Part of clearing the tables.
+void forgetProgressDataLoaded();
+
 }  // namespace vek

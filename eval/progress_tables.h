@@ -1,7 +1,8 @@
 // The weight tables of the game-progress estimate. The integer tables come
 // from progress.txt (filled once by its loader, with the tables derived from
 // it), the stage-value tables of the threat and zone-control terms from
-// eval.bin. Process-wide, zero at start-up, read-only once loaded.
+// eval.bin. Members of the evaluation's tables object: zero at start-up,
+// read-only once loaded.
 #pragma once
 
 #include <cstdint>
@@ -39,20 +40,18 @@ struct ProgressTables {
     int32_t zoneControlWeights[16];
 };
 
-extern ProgressTables progressTables;
-
-// The scale of the blend (progress.txt's last value after its adjustment).
-extern int32_t progressMax;
-
-// By two threat codes (512 * first + second).
-extern StageValues threatPairValues[THREAT_CODES * THREAT_CODES];
-// By basic kind - 8.
-extern StageValues zoneControlFirstValues[8];
-extern StageValues zoneControlMoreValues[8];
+// The progress estimate's members of the evaluation's tables object.
+struct GameProgressTables {
+    ProgressTables progressTables;
+    // The scale of the blend (progress.txt's last value after its adjustment).
+    int32_t progressMax;
+    // By two threat codes (512 * first + second).
+    StageValues threatPairValues[THREAT_CODES * THREAT_CODES];
+    // By basic kind - 8.
+    StageValues zoneControlFirstValues[8];
+    StageValues zoneControlMoreValues[8];
+};
 
 constexpr int threatPairIndex(int first, int second) { return THREAT_CODES * first + second; }
-
-// Back to start-up: every progress table zero, progressMax 0, nothing loaded.
-void clearProgressTables();
 
 }  // namespace vek

@@ -1,14 +1,15 @@
 #include "eval/silver_forks.h"
 
+#include "eval/evaluation_tables.h"
 #include "eval/weights.h"
 
 namespace vek {
 
-StageValues silverForkTable[10];
-
 namespace {
 
-StageValuesPair forkPair(int i) { return {silverForkTable[2 * i], silverForkTable[2 * i + 1]}; }
+StageValuesPair forkPair(int i) {
+    return {evalTables().silverForkTable[2 * i], evalTables().silverForkTable[2 * i + 1]};
+}
 
 // The forks of O's rooks and golds in O's camp by a silver of the other side
 // in hand. A try gives the offsets from the piece of the drop square and, for

@@ -9,9 +9,9 @@ namespace vek {
 
 enum Stage : int { OPENING, EARLY_MIDDLE_GAME, LATE_MIDDLE_GAME, ENDING, STAGE_COUNT };
 
-// One value per stage. A trivial type, so tables of them are zero in static
-// storage and `StageValues x{}` is zero; aligned so that the evaluation object
-// is copied as whole blocks.
+// One value per stage. A trivial type, so tables of them are zero in a
+// zero-filled block and `StageValues x{}` is zero; aligned so that the
+// evaluation object is copied as whole blocks.
 struct alignas(16) StageValues {
     int32_t stages[STAGE_COUNT];
 

@@ -6,6 +6,7 @@
 
 #include "eval/eval_file.h"
 #include "eval/evaluation.h"
+#include "eval/evaluation_tables.h"
 #include "eval/progress_tables.h"
 #include "search/book.h"
 #include "search/clock.h"
@@ -31,6 +32,7 @@ bool isReadyCommand() {
 }
 
 void evalCommand() {
+    const int32_t progressMax = evalTables().progressMax;
     OpenMidEndingEval e;
     buildEvaluation(e, rootPosition().state());
     if (e.cachedValue == EVAL_NOT_COMPUTED) e.cachedValue = evaluationValue(e) & ~1;

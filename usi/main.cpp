@@ -15,9 +15,6 @@
 
 namespace {
 
-// Every process-wide table exists before main, built in one fixed order.
-const bool staticsReady = (vek::initialiseStatics(), true);
-
 void printUsage(const std::string& program) {
     std::cout << "Usage(1): " << program << std::endl;
     std::cout << "Usage(2): " << program << " bench [hash size = 128] [threads = 1] "
@@ -42,7 +39,9 @@ int runUsiLoop() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    (void)staticsReady;
+    // Every process-wide table and object, in one fixed order, before anything
+    // else; running out of memory there ends the program with one line.
+    vek::initialiseStatics();
     std::setvbuf(stdin, nullptr, _IONBF, 0);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::cout.rdbuf()->pubsetbuf(nullptr, 0);

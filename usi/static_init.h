@@ -5,7 +5,9 @@
 
 namespace vek {
 
-// Builds everything in its fixed order; later calls do nothing.
+// Builds everything in its fixed order; later calls do nothing. Start-up
+// that runs out of memory ends the process here: one line on the error
+// stream and exit status 1.
 void initialiseStatics();
 
 }  // namespace vek

@@ -53,8 +53,8 @@ fixtures::Layout randomLayoutInPlay(std::mt19937& rng) {
 }  // namespace
 
 TEST(BuildEvaluation, ZeroWeightsGiveZeroEverywhere) {
-    const int32_t savedScale = progressMax;
-    progressMax = 97;
+    const int32_t savedScale = evalTables().progressMax;
+    evalTables().progressMax = 97;
     for (const char* text : {"startpos", "sfen l6nl/5+P1gk/2np1S3/p1p4Pp/3P2Sp1/1PPb2P1P/P5GS1/R8/LN4bKL w RGgsn5p 1",
                              "sfen 4k4/9/9/9/9/9/9/9/4K4 b RBGSNLPrb3g3s3n3l17p 1"}) {
         const OpenMidEndingEval e = built(text);
@@ -68,7 +68,7 @@ TEST(BuildEvaluation, ZeroWeightsGiveZeroEverywhere) {
         EXPECT_EQ(e.cachedValue, EVAL_NOT_COMPUTED) << text;
         EXPECT_EQ(e.progressLink, nullptr) << text;
     }
-    progressMax = savedScale;
+    evalTables().progressMax = savedScale;
 }
 
 TEST(BuildEvaluation, StartPositionDump) {
@@ -168,7 +168,7 @@ TEST(BuildEvaluation, KingGuardRings) {
 
 TEST(BuildEvaluation, PiecesInHandOneTableForBothSides) {
     const ClearedTables tables;
-    for (int n = 0; n < 40; ++n) handCountValues[n] = StageValues{{n + 1, 0, 0, 100 * (n + 1)}};
+    for (int n = 0; n < 40; ++n) evalTables().handCountValues[n] = StageValues{{n + 1, 0, 0, 100 * (n + 1)}};
     // BLACK: rook, two pawns; WHITE: two golds, a pawn.
     const OpenMidEndingEval e = built("sfen 4k4/9/9/9/9/9/9/9/4K4 b R2P2gp 1");
     const int black = (38 + 1) + (0 + 1) + (1 + 1);
@@ -178,7 +178,7 @@ TEST(BuildEvaluation, PiecesInHandOneTableForBothSides) {
 
 TEST(BuildEvaluation, PieceRanksCountFromTheFarSide) {
     const ClearedTables tables;
-    for (int i = 0; i < 144; ++i) pieceRankValues[i] = StageValues{{i, 1000 * i, 0, 0}};
+    for (int i = 0; i < 144; ++i) evalTables().pieceRankValues[i] = StageValues{{i, 1000 * i, 0, 0}};
     // BLACK king 5i (far-side rank 8), BLACK tokin 3c (rank 2); WHITE king 5a
     // (its far-side rank 8), WHITE pawn 2g (its far-side rank 2).
     const OpenMidEndingEval e = built("sfen 4k4/9/6+P2/9/9/9/7p1/9/4K4 b - 1");
@@ -188,7 +188,7 @@ TEST(BuildEvaluation, PieceRanksCountFromTheFarSide) {
 
 TEST(BuildEvaluation, PawnShortage) {
     const ClearedTables tables;
-    pawnShortageValue = V;
+    evalTables().pawnShortageValue = V;
     const struct {
         const char* text;
         StageValues combined;
@@ -205,7 +205,7 @@ TEST(BuildEvaluation, PawnShortage) {
 
 TEST(BuildEvaluation, NonPawnHandTotals) {
     const ClearedTables tables;
-    for (int n = 0; n < 21; ++n) handNonPawnTotalValues[n] = StageValues{{n * n, 0, 0, 0}};
+    for (int n = 0; n < 21; ++n) evalTables().handNonPawnTotalValues[n] = StageValues{{n * n, 0, 0, 0}};
     const OpenMidEndingEval e = built("sfen 4k4/9/9/9/9/9/9/9/4K4 b RBGS3P2s 1");
     EXPECT_EQ(e[COMBINED], (StageValues{{4 * 4 - 2 * 2, 0, 0, 0}}));
     EXPECT_EQ(built("sfen 4k4/9/9/9/9/9/9/9/4K4 b RB3Pl 1")[COMBINED], (StageValues{{4 - 1, 0, 0, 0}}));
@@ -213,7 +213,7 @@ TEST(BuildEvaluation, NonPawnHandTotals) {
 
 TEST(BuildEvaluation, BishopDropTarget) {
     const ClearedTables tables;
-    for (int i = 0; i < 32; ++i) bishopDropTargetValues[i] = StageValues{{i, 0, 0, 0}};
+    for (int i = 0; i < 32; ++i) evalTables().bishopDropTargetValues[i] = StageValues{{i, 0, 0, 0}};
     auto combined = [](const char* text) { return built(text)[COMBINED].stages[OPENING]; };
     EXPECT_EQ(combined("sfen 4k4/9/9/9/9/9/9/9/4K4 b B 1"), 16) << "5c empty";
     EXPECT_EQ(combined("sfen 4k4/9/4s4/9/9/9/9/9/4K4 b B 1"), SILVER - 16 + 16);
@@ -279,16 +279,16 @@ TEST(BuildEvaluation, ColourMirrorNegatesTheOwnFeatures) {
     auto seed = [&](StageValues& v) {
         for (int32_t& x : v.stages) x = weight(rng);
     };
-    for (StageValues& v : handCountValues) seed(v);
-    for (StageValues& v : handNonPawnTotalValues) seed(v);
-    for (StageValues& v : pieceRankValues) seed(v);
-    seed(pawnShortageValue);
-    for (StageValues& v : bishopDropTargetValues) seed(v);
-    for (StageValues& v : attackForceValues) seed(v);
-    for (StageValues& v : defenceForceValues) seed(v);
-    for (int32_t& v : kingAttackTable) v = weight(rng);
-    const int32_t savedScale = progressMax;
-    progressMax = 97;
+    for (StageValues& v : evalTables().handCountValues) seed(v);
+    for (StageValues& v : evalTables().handNonPawnTotalValues) seed(v);
+    for (StageValues& v : evalTables().pieceRankValues) seed(v);
+    seed(evalTables().pawnShortageValue);
+    for (StageValues& v : evalTables().bishopDropTargetValues) seed(v);
+    for (StageValues& v : evalTables().attackForceValues) seed(v);
+    for (StageValues& v : evalTables().defenceForceValues) seed(v);
+    for (int32_t& v : evalTables().kingAttackTable) v = weight(rng);
+    const int32_t savedScale = evalTables().progressMax;
+    evalTables().progressMax = 97;
     for (int i = 0; i < 40; ++i) {
         const fixtures::Layout layout = randomLayoutInPlay(rng);
         const OpenMidEndingEval e = built(fixtures::build(layout));
@@ -298,5 +298,5 @@ TEST(BuildEvaluation, ColourMirrorNegatesTheOwnFeatures) {
         EXPECT_EQ(m.kingAttackValue, -e.kingAttackValue) << i;
         EXPECT_EQ(evaluationValue(m), -evaluationValue(e)) << i;
     }
-    progressMax = savedScale;
+    evalTables().progressMax = savedScale;
 }

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "eval/edge_formation.h"
+#include "eval/evaluation_tables.h"
 #include "support/worked_values.h"
 
 using namespace vek;
 using evaltest::ONE_WEIGHT;
 
 TEST(EdgeFormation, OneWeightGivesTheWorkedValue) {
-    auto set = [] { edgeFormationWeight = ONE_WEIGHT; };
+    auto set = [] { evalTables().edgeFormationWeight = ONE_WEIGHT; };
     // Silver 2f, pawns 1e, 2e and 3f, knight 3g.
     const evaltest::WorkedCase cases[] = {
         {"the king on the other half", "4k4/9/9/9/7PP/6PS1/6N2/9/3K5 b - 1", set, edgeFormationValue, 1},

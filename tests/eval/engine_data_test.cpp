@@ -85,7 +85,7 @@ TEST_F(EngineData, IsLoadedFromTheDataDirectoryBelowTheWorkingDirectory) {
                   "Failed to load NewProgress data from file ./data/progress.txt\nfile ./data/eval.bin\n");
     }
     loadDefaultSet();
-    EXPECT_EQ(progressMax, data::DEFAULT_PROGRESS_SCALE);
+    EXPECT_EQ(evalTables().progressMax, data::DEFAULT_PROGRESS_SCALE);
     // Once loaded, a second "isready" reads nothing, even with the files gone.
     std::filesystem::remove_all(dir.path() / "data");
     const WorkingDirectory there(dir.path());
@@ -95,7 +95,7 @@ TEST_F(EngineData, IsLoadedFromTheDataDirectoryBelowTheWorkingDirectory) {
 TEST_F(EngineData, ACaptureChangesTheValueByTheMaterialTraded) {
     loadDefaultSet();
     // The four stages weigh alike, so the value is the stage weight times the material.
-    const int64_t stageWeight = progressMax / 2 / 3;
+    const int64_t stageWeight = evalTables().progressMax / 2 / 3;
     EXPECT_EQ(evaluationValue(built(fixtures::position("startpos"))), 0);
     struct Case {
         const char* position;
@@ -126,7 +126,8 @@ TEST_F(EngineData, TheProgressRunsFromTheOpeningToTheEnding) {
     loadDefaultSet();
     // Three stages of equal length: which one a position is in.
     auto stage = [](int64_t progress) {
-        const int64_t l = std::min<int64_t>(progress, progressMax - 2) >> 1, m = progressMax / 2 / 3;
+        const int64_t l = std::min<int64_t>(progress, evalTables().progressMax - 2) >> 1,
+                      m = evalTables().progressMax / 2 / 3;
         return progress < 0 ? 0 : int(l / m < 2 ? l / m : 2);
     };
     EXPECT_EQ(progressOf("startpos"), 0);

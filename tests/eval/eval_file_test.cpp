@@ -126,7 +126,7 @@ std::string firstWrongEntry(const std::vector<FileBlock>& blocks, const FileBloc
         case PIECE_VALUES:
             for (int k = 0; k < 16; ++k) {
                 const int32_t expected = k == KING ? 12800 : coded(b.first + k);
-                if (pieceValues[k] != expected) return wrong(k, pieceValues[k], expected);
+                if (evalTables().pieceValues[k] != expected) return wrong(k, evalTables().pieceValues[k], expected);
             }
             return "";
         case KEPT_VECTOR: {
@@ -196,17 +196,38 @@ std::span<std::byte> bytesOf(T& table) {
 // Everything the block set-ups build (the neighbour-pair value tables are
 // built from the kept vector).
 std::vector<std::span<std::byte>> setUpTables() {
-    return {bytesOf(kingTwoPieceTable),       bytesOf(rookMobilityTable),      bytesOf(kingAreaEffectFileTable),
-            bytesOf(kingAreaEffectRankTable), bytesOf(effectClassTable),       bytesOf(handKingRankOppTable),
-            bytesOf(handKingRankOwnTable),    bytesOf(handKingRankOppSteps),   bytesOf(handKingRankOwnSteps),
-            bytesOf(rookReachSquareTable),    bytesOf(rookReachRayTable),      bytesOf(bishopReachSquareTable),
-            bytesOf(bishopReachRayTable),     bytesOf(kingAreaEffectTable),    bytesOf(bishopFrontKingTable),
-            bytesOf(attackForceValues),       bytesOf(attackedPieceTable),     bytesOf(attackerPairTable),
-            bytesOf(kingReachTable),          bytesOf(kingMobilityTable),      bytesOf(kindPresenceTable),
-            bytesOf(attackPatternRankTable),  bytesOf(kingReachRookTable),     bytesOf(kingReachBishopTable),
-            bytesOf(kingReachBothTable),      bytesOf(handCombinationTable),   bytesOf(handCombinationExposedTable),
-            bytesOf(rookPairRankTable),       bytesOf(dropForkTable),          bytesOf(knightForkTable),
-            bytesOf(neighbourPairFileValues), bytesOf(neighbourPairRankValues)};
+    return {bytesOf(evalTables().kingTwoPieceTable),
+            bytesOf(evalTables().rookMobilityTable),
+            bytesOf(evalTables().kingAreaEffectFileTable),
+            bytesOf(evalTables().kingAreaEffectRankTable),
+            bytesOf(evalTables().effectClassTable),
+            bytesOf(evalTables().handKingRankOppTable),
+            bytesOf(evalTables().handKingRankOwnTable),
+            bytesOf(evalTables().handKingRankOppSteps),
+            bytesOf(evalTables().handKingRankOwnSteps),
+            bytesOf(evalTables().rookReachSquareTable),
+            bytesOf(evalTables().rookReachRayTable),
+            bytesOf(evalTables().bishopReachSquareTable),
+            bytesOf(evalTables().bishopReachRayTable),
+            bytesOf(evalTables().kingAreaEffectTable),
+            bytesOf(evalTables().bishopFrontKingTable),
+            bytesOf(evalTables().attackForceValues),
+            bytesOf(evalTables().attackedPieceTable),
+            bytesOf(evalTables().attackerPairTable),
+            bytesOf(evalTables().kingReachTable),
+            bytesOf(evalTables().kingMobilityTable),
+            bytesOf(evalTables().kindPresenceTable),
+            bytesOf(evalTables().attackPatternRankTable),
+            bytesOf(evalTables().kingReachRookTable),
+            bytesOf(evalTables().kingReachBishopTable),
+            bytesOf(evalTables().kingReachBothTable),
+            bytesOf(evalTables().handCombinationTable),
+            bytesOf(evalTables().handCombinationExposedTable),
+            bytesOf(evalTables().rookPairRankTable),
+            bytesOf(evalTables().dropForkTable),
+            bytesOf(evalTables().knightForkTable),
+            bytesOf(evalTables().neighbourPairFileValues),
+            bytesOf(evalTables().neighbourPairRankValues)};
 }
 
 bool allZero(std::span<const std::byte> bytes) {
@@ -360,7 +381,7 @@ TEST_F(EvalFile, BrokenFilesAreRefusedAndLeaveEveryTableAsItWas) {
     std::string errors;
     EXPECT_TRUE(load(dir.write("eval.bin", codedFile), errors));
     EXPECT_EQ(errors, "");
-    EXPECT_EQ(pieceValues[PAWN], coded(PAWN));
+    EXPECT_EQ(evalTables().pieceValues[PAWN], coded(PAWN));
     EXPECT_TRUE(load((dir.path() / "missing.bin").string(), errors));
     EXPECT_TRUE(loadEvalData());
     EXPECT_EQ(errors, "");

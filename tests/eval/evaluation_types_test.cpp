@@ -2,6 +2,7 @@
 // evaluation state the static initialisation leaves.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 
 #include "eval/evaluation.h"
@@ -61,10 +62,16 @@ TEST(StaticInitialisation, NeighbourPairWeightsHoldZerosBeforeAnyLoad) {
 }
 
 TEST(StaticInitialisation, TablesAreZero) {
-    for (const auto& t : {&neighbourPairFileValues, &neighbourPairRankValues}) {
+    for (const auto& t : {&evalTables().neighbourPairFileValues, &evalTables().neighbourPairRankValues}) {
         const int32_t* first = &(*t)[0][0][0][0];
         for (std::size_t i = 0; i < sizeof *t / sizeof *first; ++i) ASSERT_EQ(first[i], 0);
     }
-    for (const StageValues& v : attackForceValues) ASSERT_EQ(v, StageValues{});
-    for (int32_t v : kingAttackTable) ASSERT_EQ(v, 0);
+    for (const StageValues& v : evalTables().attackForceValues) ASSERT_EQ(v, StageValues{});
+    for (int32_t v : evalTables().kingAttackTable) ASSERT_EQ(v, 0);
+}
+
+// Allocators of 32-bit targets align to 8 bytes; the stage values need 16.
+TEST(StaticInitialisation, TheTablesBlockIsAlignedForItsStageValues) {
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&evalTables()) % alignof(EvalTables), 0u);
+    EXPECT_EQ(alignof(EvalTables), alignof(StageValues));
 }

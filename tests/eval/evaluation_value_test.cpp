@@ -7,6 +7,7 @@
 #include <set>
 
 #include "eval/evaluation.h"
+#include "eval/evaluation_tables.h"
 #include "eval/progress.h"
 #include "support/eval_harness.h"
 
@@ -18,8 +19,8 @@ namespace {
 // Sets the scale of the blend for one test.
 class ProgressScale {
 public:
-    explicit ProgressScale(int32_t scale) : saved(progressMax) { progressMax = scale; }
-    ~ProgressScale() { progressMax = saved; }
+    explicit ProgressScale(int32_t scale) : saved(evalTables().progressMax) { evalTables().progressMax = scale; }
+    ~ProgressScale() { evalTables().progressMax = saved; }
 
 private:
     int32_t saved;

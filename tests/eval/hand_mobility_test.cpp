@@ -113,13 +113,14 @@ TEST(HandMobility, AHandOfEachKind) {
         const uint8_t safe[2] = {0, 0};
 
         // The combination table holds the weight of every non-empty part of the hand.
-        setUpHandCombinationTable(oneHot(HAND_COMBINATION_WEIGHT_COUNT, h.combination), handCombinationTable);
+        setUpHandCombinationTable(oneHot(HAND_COMBINATION_WEIGHT_COUNT, h.combination),
+                                  evalTables().handCombinationTable);
         const StageValues combination = h.kind == PAWN ? StageValues{} : V;
         EXPECT_EQ(handCombinationValue(st, safe), combination);
         EXPECT_EQ(handCombinationValue(mirror, safe), -combination) << "mirrored";
 
         // The first piece of the kind, on move; pawns take no slot.
-        if (h.kind != PAWN) handPieceOnMoveTable[FIRST_PIECE_NUMBER[h.kind] - 18] = V;
+        if (h.kind != PAWN) evalTables().handPieceOnMoveTable[FIRST_PIECE_NUMBER[h.kind] - 18] = V;
         const StageValuesPair order{h.kind == PAWN ? StageValues{} : V, {}};
         EXPECT_EQ(handPieceOrderValue(st), order);
         EXPECT_EQ(handPieceOrderValue(mirror), swappedNegated(order)) << "mirrored";
@@ -129,8 +130,8 @@ TEST(HandMobility, AHandOfEachKind) {
         EXPECT_EQ(handKingRankValue(st), V);
         EXPECT_EQ(handKingRankValue(mirror), -V) << "mirrored";
 
-        handKindsTable[128 * (1 << h.kindBit)] = V;
-        handKindsTable[1 << h.kindBit] = -V;  // its antisymmetric twin
+        evalTables().handKindsTable[128 * (1 << h.kindBit)] = V;
+        evalTables().handKindsTable[1 << h.kindBit] = -V;  // its antisymmetric twin
         EXPECT_EQ(handKindsValue(st), V);
         EXPECT_EQ(handKindsValue(mirror), -V) << "mirrored";
     }
@@ -140,17 +141,17 @@ TEST(HandMobility, HandCombinationTablesSumTheSubHands) {
     const evaltest::ClearedTables cleared;
     // One bishop and two golds; the empty hand's own weight.
     const int part = 1875 + 2 * 125;
-    setUpHandCombinationTable(oneHot(HAND_COMBINATION_WEIGHT_COUNT, part), handCombinationTable);
-    setUpHandCombinationTable(oneHot(HAND_COMBINATION_WEIGHT_COUNT, 0), handCombinationExposedTable);
+    setUpHandCombinationTable(oneHot(HAND_COMBINATION_WEIGHT_COUNT, part), evalTables().handCombinationTable);
+    setUpHandCombinationTable(oneHot(HAND_COMBINATION_WEIGHT_COUNT, 0), evalTables().handCombinationExposedTable);
     const int strides[6] = {1875, 625, 125, 25, 5, 1}, radix[6] = {3, 3, 5, 5, 5, 5};
     for (int c = 0; c < HAND_COMBINATION_COUNT; ++c) {
         bool holdsPart = true;
         for (int i = 0; i < 6; ++i) holdsPart &= c / strides[i] % radix[i] >= part / strides[i] % radix[i];
-        ASSERT_EQ(handCombinationTable[c], holdsPart ? V : StageValues{}) << c;
-        ASSERT_EQ(handCombinationExposedTable[c], c == 0 ? V : StageValues{}) << c;
+        ASSERT_EQ(evalTables().handCombinationTable[c], holdsPart ? V : StageValues{}) << c;
+        ASSERT_EQ(evalTables().handCombinationExposedTable[c], c == 0 ? V : StageValues{}) << c;
     }
     // Two rooks and two bishops take index 5000; pawns are not counted.
-    handCombinationTable[5000] = V;
+    evalTables().handCombinationTable[5000] = V;
     const BoardState st = position("sfen 4k4/9/9/9/9/9/9/9/4K4 b 2R2B9P 1");
     const uint8_t none[2] = {0, 0}, black[2] = {1, 0}, white[2] = {0, 1}, both[2] = {1, 1};
     EXPECT_EQ(handCombinationValue(st, none), V);
@@ -180,48 +181,54 @@ TEST(HandMobility, OneWeightGivesTheWorkedValue) {
         // The rook on 5e alone on its file and rank: 8 squares each way.
         {"a rook along an open file", "k8/9/9/9/4R4/9/9/9/8K b - 1", [] { setRookMobilityWeight(8); },
          rookMobilityValue, V},
-        {"and along its rank", "k8/9/9/9/4R4/9/9/9/8K b - 1", [] { setRookMobilityWeight(9 + 8); },
-         rookMobilityValue, V},
+        {"and along its rank", "k8/9/9/9/4R4/9/9/9/8K b - 1", [] { setRookMobilityWeight(9 + 8); }, rookMobilityValue,
+         V},
         // WHITE's pawn on 5c can be taken, BLACK's on 5h cannot: 5d, 5c, 5f, 5g.
-        {"a file closed by pieces of both sides", "k8/9/4p4/9/4R4/9/9/4P4/8K b - 1",
-         [] { setRookMobilityWeight(4); }, rookMobilityValue, V},
+        {"a file closed by pieces of both sides", "k8/9/4p4/9/4R4/9/9/4P4/8K b - 1", [] { setRookMobilityWeight(4); },
+         rookMobilityValue, V},
         {"a dragon's file", "k8/9/9/9/4+R4/9/9/9/8K b - 1", [] { setRookMobilityWeight(18 + 8); }, rookMobilityValue,
          V},
-        {"both counts together", "k8/9/9/9/4R4/9/9/9/8K b - 1", [] { rookMobilityTotalTable[16] = V; },
+        {"both counts together", "k8/9/9/9/4R4/9/9/9/8K b - 1", [] { evalTables().rookMobilityTotalTable[16] = V; },
          rookMobilityValue, V},
         // Rook on file 5, rank 5: file 5 folds to 5, the king on 1i to file 1.
-        {"by file", "k8/9/9/9/4R4/9/9/9/8K b - 1", [] { rookMobilityFileTable[20 * 8 + 10 + 4] = V; },
+        {"by file", "k8/9/9/9/4R4/9/9/9/8K b - 1", [] { evalTables().rookMobilityFileTable[20 * 8 + 10 + 4] = V; },
          rookMobilityValue, V},
-        {"by rank", "k8/9/9/9/4R4/9/9/9/8K b - 1", [] { rookMobilityRankTable[36 * 8 + 9 * 0 + 4] = V; },
+        {"by rank", "k8/9/9/9/4R4/9/9/9/8K b - 1", [] { evalTables().rookMobilityRankTable[36 * 8 + 9 * 0 + 4] = V; },
          rookMobilityValue, V},
         {"by the own king's file", "k8/9/9/9/4R4/9/9/9/8K b - 1",
-         [] { rookMobilityKingFileTable[90 * 8 + 45 + 9 * 4 + 0] = V; }, rookMobilityValue, V},
+         [] { evalTables().rookMobilityKingFileTable[90 * 8 + 45 + 9 * 4 + 0] = V; }, rookMobilityValue, V},
         // A rook on file 8 folds to 2, and the king on file 9 with it to 1.
         {"folded with its king", "k8/9/9/9/9/9/9/1R7/K8 b - 1",
-         [] { rookMobilityKingFileTable[90 * 8 + 9 * 1 + 0] = V; }, rookMobilityValue, V},
+         [] { evalTables().rookMobilityKingFileTable[90 * 8 + 9 * 1 + 0] = V; }, rookMobilityValue, V},
         {"by the distance to the own king", "k8/9/9/9/4R4/9/9/9/8K b - 1",
-         [] { rookMobilityKingDistanceTable[17 * 4 + 16] = V; }, rookMobilityValue, V},
-        {"a dragon has no king terms", "k8/9/9/9/4+R4/9/9/9/8K b - 1",
-         [] { rookMobilityKingDistanceTable[17 * 4 + 16] = V; }, rookMobilityValue, {}},
+         [] { evalTables().rookMobilityKingDistanceTable[17 * 4 + 16] = V; }, rookMobilityValue, V},
+        {"a dragon has no king terms",
+         "k8/9/9/9/4+R4/9/9/9/8K b - 1",
+         [] { evalTables().rookMobilityKingDistanceTable[17 * 4 + 16] = V; },
+         rookMobilityValue,
+         {}},
         // Shut in by its own pieces on all four sides.
         {"a rook with no move", "k8/9/9/4G4/3GRG3/4G4/9/9/8K b - 1", [] { setRookMobilityWeight(0); },
          rookMobilityValue, V},
         // The bishop on 5e reaches the corners along both diagonals.
         {"a bishop on the long diagonals", "9/9/9/9/4B4/9/9/9/1k5K1 b - 1",
-         [] { bishopMobilityDiagonalTable[8] = V; }, bishopMobilityValue, V + V},
-        {"both diagonals together", "9/9/9/9/4B4/9/9/9/1k5K1 b - 1", [] { bishopMobilityTotalTable[16] = V; },
-         bishopMobilityValue, V},
-        {"a horse", "9/9/9/9/4+B4/9/9/9/1k5K1 b - 1", [] { bishopMobilityTotalTable[18 + 16] = V; },
+         [] { evalTables().bishopMobilityDiagonalTable[8] = V; }, bishopMobilityValue, V + V},
+        {"both diagonals together", "9/9/9/9/4B4/9/9/9/1k5K1 b - 1",
+         [] { evalTables().bishopMobilityTotalTable[16] = V; }, bishopMobilityValue, V},
+        {"a horse", "9/9/9/9/4+B4/9/9/9/1k5K1 b - 1", [] { evalTables().bishopMobilityTotalTable[18 + 16] = V; },
          bishopMobilityValue, V},
         // The lance on 1i up an open file; WHITE's on 9a down to BLACK's gold on 9g.
-        {"a lance on an open file", "l3k4/9/9/9/9/9/G8/9/4K3L b - 1", [] { lanceMobilityTable[8] = V; },
+        {"a lance on an open file", "l3k4/9/9/9/9/9/G8/9/4K3L b - 1", [] { evalTables().lanceMobilityTable[8] = V; },
          lanceMobilityValue, V},
-        {"up to a piece it can take", "l3k4/9/9/9/9/9/G8/9/4K3L b - 1", [] { lanceMobilityTable[6] = V; },
+        {"up to a piece it can take", "l3k4/9/9/9/9/9/G8/9/4K3L b - 1", [] { evalTables().lanceMobilityTable[6] = V; },
          lanceMobilityValue, -V},
-        {"an own piece straight in front", "4k4/9/9/9/9/9/9/8P/4K3L b - 1", [] { lanceMobilityTable[0] = V; },
-         lanceMobilityValue, V},
-        {"a promoted lance has none", "4k4/9/9/9/9/9/9/9/4K3+L b - 1", [] { lanceMobilityTable[8] = V; },
-         lanceMobilityValue, {}},
+        {"an own piece straight in front", "4k4/9/9/9/9/9/9/8P/4K3L b - 1",
+         [] { evalTables().lanceMobilityTable[0] = V; }, lanceMobilityValue, V},
+        {"a promoted lance has none",
+         "4k4/9/9/9/9/9/9/9/4K3+L b - 1",
+         [] { evalTables().lanceMobilityTable[8] = V; },
+         lanceMobilityValue,
+         {}},
     };
     for (const WorkedCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "eval/evaluation.h"
+#include "eval/evaluation_tables.h"
 #include "eval/king_area_patterns.h"
 #include "support/board_fixtures.h"
 #include "support/colour_mirror.h"
@@ -78,24 +79,26 @@ TEST(KingAreaPatterns, OneWeightGivesTheWorkedValue) {
     constexpr int safe = 1024 + 32 * 3 + 0;
     auto rankWeight = [](int i) { return [i] { setUpAttackPatternRankTable(evaltest::oneWeightBlock(294912, i)); }; };
     const evaltest::WorkedCase cases[] = {
-        {"several attackers, by the king's file", attackers, [&] { attackPatternFileTable[5 * attacked + 4] = V; },
-         attackPatterns, 1},
+        {"several attackers, by the king's file", attackers,
+         [&] { evalTables().attackPatternFileTable[5 * attacked + 4] = V; }, attackPatterns, 1},
         {"and by its rank", attackers, rankWeight(9 * attacked + 8), attackPatterns, 1},
         {"the pattern's own weight folded into every rank", attackers,
          [&] {
-             attackPatternWeights[attacked] = V;
+             evalTables().attackPatternWeights[attacked] = V;
              setUpAttackPatternRankTable(Weights(0));
          },
          attackPatterns, 1},
-        {"a king on the edge file", kingOn1i, [&] { attackPatternFileTable[5 * edge + 0] = V; }, attackPatterns, 1},
-        {"a king on file 9 reads it as its mirror image", kingOn9i, [&] { attackPatternFileTable[5 * edge + 0] = V; },
+        {"a king on the edge file", kingOn1i, [&] { evalTables().attackPatternFileTable[5 * edge + 0] = V; },
          attackPatterns, 1},
+        {"a king on file 9 reads it as its mirror image", kingOn9i,
+         [&] { evalTables().attackPatternFileTable[5 * edge + 0] = V; }, attackPatterns, 1},
         {"but its rank table unmirrored", kingOn9i, rankWeight(9 * edgeOn9i + 8), attackPatterns, 1},
-        {"free squares beside a king on the edge", kingOn1i, [&] { safePatternTable[safe] = V; }, safePatterns, 1},
-        {"by its rank", kingOn1i, [&] { safePatternRankTable[9 * safe + 8] = V; }, safePatterns, 1},
-        {"by its file", kingOn1i, [&] { safePatternFileTable[5 * safe + 0] = V; }, safePatterns, 1},
-        {"mirrored on file 9", kingOn9i, [&] { safePatternFileTable[5 * safe + 0] = V; }, safePatterns, 1},
-        {"but not the unmirrored table", kingOn9i, [&] { safePatternTable[safe] = V; }, safePatterns, 0},
+        {"free squares beside a king on the edge", kingOn1i, [&] { evalTables().safePatternTable[safe] = V; },
+         safePatterns, 1},
+        {"by its rank", kingOn1i, [&] { evalTables().safePatternRankTable[9 * safe + 8] = V; }, safePatterns, 1},
+        {"by its file", kingOn1i, [&] { evalTables().safePatternFileTable[5 * safe + 0] = V; }, safePatterns, 1},
+        {"mirrored on file 9", kingOn9i, [&] { evalTables().safePatternFileTable[5 * safe + 0] = V; }, safePatterns, 1},
+        {"but not the unmirrored table", kingOn9i, [&] { evalTables().safePatternTable[safe] = V; }, safePatterns, 0},
     };
     evaltest::expectWorkedValues(cases);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "eval/evaluation.h"
+#include "eval/evaluation_tables.h"
 #include "eval/king_area.h"
 #include "eval/king_relative.h"
 #include "support/board_fixtures.h"
@@ -120,7 +121,8 @@ TEST(KingArea, OneWeightGivesTheWorkedValue) {
     // Every square of the area of a BLACK king with far-side rank r and folded file index P.
     auto wholeArea = [&](int r, int P) {
         return [=] {
-            for (int j = 0; j < 600; ++j) kingAreaEffectTable[kingAreaEffectIndex(r, P, 0, 0, 0, 0) + j] = V;
+            for (int j = 0; j < 600; ++j)
+                evalTables().kingAreaEffectTable[kingAreaEffectIndex(r, P, 0, 0, 0, 0) + j] = V;
         };
     };
     const evaltest::WorkedCase cases[] = {
@@ -130,64 +132,67 @@ TEST(KingArea, OneWeightGivesTheWorkedValue) {
         {"a king on file 5 is not mirrored", "4k4/9/9/9/4KG3/9/9/9/9 b - 1",
          [&] {
              setUpKingAreaEffectParts(Weights(0));  // the effect classes
-             kingAreaEffectTable[kingAreaEffectIndex(4, 4, 3, 2, 1, 1)] = V;
-         }, areaEffects, 1},
+             evalTables().kingAreaEffectTable[kingAreaEffectIndex(4, 4, 3, 2, 1, 1)] = V;
+         },
+         areaEffects, 1},
         {"a king on file 6 is, and reads file index 3", "4k4/9/9/9/3KG4/9/9/9/9 b - 1",
          [&] {
              setUpKingAreaEffectParts(Weights(0));  // the effect classes
-             kingAreaEffectTable[kingAreaEffectIndex(4, 3, 1, 2, 1, 1)] = V;
-         }, areaEffects, 1},
+             evalTables().kingAreaEffectTable[kingAreaEffectIndex(4, 3, 1, 2, 1, 1)] = V;
+         },
+         areaEffects, 1},
         // King 1i: an empty square in front of it, the edge behind.
         {"front and back neighbours of a cornered king", "9/9/9/9/4k4/9/9/9/8K b - 1",
-         [&] { kingAdjacentPairTable[1024 + 32 * (EMPTY + 16) + (-15 + 16)] = V; }, adjacentPairs, 1},
+         [&] { evalTables().kingAdjacentPairTable[1024 + 32 * (EMPTY + 16) + (-15 + 16)] = V; }, adjacentPairs, 1},
         {"an own gold in front of it", "9/9/9/9/4k4/9/9/8G/8K b - 1",
-         [&] { kingAdjacentPairTable[1024 + 32 * (GOLD + 16) + (-15 + 16)] = V; }, adjacentPairs, 1},
+         [&] { evalTables().kingAdjacentPairTable[1024 + 32 * (GOLD + 16) + (-15 + 16)] = V; }, adjacentPairs, 1},
         {"an opponent gold in front of it", "9/9/9/9/4k4/9/9/8g/8K b - 1",
-         [&] { kingAdjacentPairTable[1024 + 32 * (GOLD - 16 + 16) + (-15 + 16)] = V; }, adjacentPairs, 1},
+         [&] { evalTables().kingAdjacentPairTable[1024 + 32 * (GOLD - 16 + 16) + (-15 + 16)] = V; }, adjacentPairs, 1},
         // King 6i with its gold on 7i, on its left.
         {"a king on file 6 reads the file table with right and left exchanged", "9/9/9/9/4k4/9/9/9/2GK5 b - 1",
-         [&] { kingAdjacentPairFileTable[3072 * 3 + 32 * (EMPTY + 16) + (GOLD + 16)] = V; }, adjacentPairs, 1},
+         [&] { evalTables().kingAdjacentPairFileTable[3072 * 3 + 32 * (EMPTY + 16) + (GOLD + 16)] = V; }, adjacentPairs,
+         1},
         {"and the other two tables left first", "9/9/9/9/4k4/9/9/9/2GK5 b - 1",
          [&] {
-             kingAdjacentPairTable[32 * (GOLD + 16) + (EMPTY + 16)] = V;
-             kingAdjacentPairRankTable[3072 * 8 + 32 * (GOLD + 16) + (EMPTY + 16)] = V;
+             evalTables().kingAdjacentPairTable[32 * (GOLD + 16) + (EMPTY + 16)] = V;
+             evalTables().kingAdjacentPairRankTable[3072 * 8 + 32 * (GOLD + 16) + (EMPTY + 16)] = V;
          },
          adjacentPairs, 2},
         // King 5e on an otherwise open board (WHITE's king on 2a is on none of its lines).
         {"every line of a central king runs 5 steps", "7k1/9/9/9/4K4/9/9/9/9 b - 1",
-         [&] { kingMobilityTable[297 * 4 + 33 * 4 + 32] = V; }, mobility, 1},
+         [&] { evalTables().kingMobilityTable[297 * 4 + 33 * 4 + 32] = V; }, mobility, 1},
         {"the opponent's rook in hand chooses the rook table", "7k1/9/9/9/4K4/9/9/9/9 b r 1",
-         [&] { kingReachRookTable[kingReachIndex(4, 4, 1, 5 - 1)] = V; }, reach, 1},
+         [&] { evalTables().kingReachRookTable[kingReachIndex(4, 4, 1, 5 - 1)] = V; }, reach, 1},
         {"pieces on the board choose nothing", "7k1/9/9/9/4K4/9/9/9/9 b r 1",
-         [&] { kingReachTable[kingReachIndex(4, 4, 1, 5 - 1)] = V; }, reach, 0},
+         [&] { evalTables().kingReachTable[kingReachIndex(4, 4, 1, 5 - 1)] = V; }, reach, 0},
         // The ray of slot U runs down the file to the own pawn on 5g.
         {"a ray cut by a piece two steps away", "7k1/9/9/9/4K4/9/4P4/9/9 b - 1",
-         [&] { kingReachTable[kingReachIndex(4, 4, 1, 2 - 1)] = V; }, reach, 1},
+         [&] { evalTables().kingReachTable[kingReachIndex(4, 4, 1, 2 - 1)] = V; }, reach, 1},
         {"two golds in hand against the opponent king on its far rank", "4k4/9/9/9/9/9/9/9/4K4 b 2G 1",
          [&] {
-             kingAttackersTable[20 * 2] = V;
-             kingAttackersRankTable[9 * 20 * 2 + 0] = V;
+             evalTables().kingAttackersTable[20 * 2] = V;
+             evalTables().kingAttackersRankTable[9 * 20 * 2 + 0] = V;
          },
          attackers, 2},
         // Silver 5c reaches WHITE's king area, so does the knight on 4e; the rook
         // on 8h reaches only the gold on 8b, a main piece.
         {"attackers, a knight and another attack", "4k4/1g7/4S4/9/5N3/9/9/1R7/4K4 b - 1",
-         [&] { kingAttackersTable[1 + 10 * 1 + 200 * 2] = V; }, attackers, 1},
+         [&] { evalTables().kingAttackersTable[1 + 10 * 1 + 200 * 2] = V; }, attackers, 1},
         // The silver on 4c reaches the area and attacks the gold on 3b: counted once.
         {"an attacker counted in the area is not counted again", "4k4/6g2/5S3/9/9/9/9/9/4K4 b - 1",
-         [&] { kingAttackersTable[1] = V; }, attackers, 1},
+         [&] { evalTables().kingAttackersTable[1] = V; }, attackers, 1},
         // Only WHITE's king reaches its own area: one defender, and the silver in its hand.
         {"hand pieces on both sides count with the pieces reaching the area", "4k4/9/9/9/9/9/9/9/4K4 b 2Gs 1",
          [&] {
-             kingAreaBalanceTable[2 + 10 * 2] = V;
-             kingAreaBalanceRankTable[9 * (2 + 10 * 2) + 0] = V;
+             evalTables().kingAreaBalanceTable[2 + 10 * 2] = V;
+             evalTables().kingAreaBalanceRankTable[9 * (2 + 10 * 2) + 0] = V;
          },
          balance, 2},
         // King 5h: far-side rank 7, file index 4.
         {"no guards read only the count table, six positions on", "4k4/9/9/9/9/9/9/4K4/9 b - 1",
-         [&] { kingGuardCountTable[5 * 7 + 4 + 6] = V; }, guards, 1},
+         [&] { evalTables().kingGuardCountTable[5 * 7 + 4 + 6] = V; }, guards, 1},
         {"a gold in ring 1 is counted up to ring 2", "4k4/9/9/9/9/9/9/5G3/4K4 b - 1",
-         [&] { kingGuardTable[135 * 1 + 45 + 5 * 8 + 4] = V; }, guards, 1},
+         [&] { evalTables().kingGuardTable[135 * 1 + 45 + 5 * 8 + 4] = V; }, guards, 1},
     };
     evaltest::expectWorkedValues(cases);
 }

@@ -39,28 +39,28 @@ TEST(KingEscapeValue, WorkedValuesWithOneWeight) {
         int index;
         int times;  // the BLACK king's value is times V
     } cases[] = {
-        {ONE_ESCAPE, kingEscapeWeights, 539, 1},
-        {ONE_ESCAPE, kingEscapeShapeWeights, 10 * 5 + 5 + 4, 1},
-        {ONE_ESCAPE, kingEscapeSideWeights, 4, 1},  // the other side's block 0 by file
-        {ONE_ESCAPE, kingEscapeSideWeights, 10 + 36 + 8, 1},
-        {ONE_ESCAPE, kingEscapeWeights, 674, 0},
-        {ONE_ESCAPE, kingNoSideEscapeWeights, 44, 0},
-        {ONE_ESCAPE_LEFT_HALF, kingEscapeWeights, 492, 1},
-        {ONE_ESCAPE_LEFT_HALF, kingEscapeShapeWeights, 10 * 5 + 2, 1},
-        {ONE_ESCAPE_LEFT_HALF, kingEscapeSideWeights, 5 + 2, 1},  // the other side's block 1 by file
-        {BOXED_IN, kingEscapeWeights, 674, 1},
-        {BOXED_IN, kingEscapeWeights, 719, 1},
-        {BOXED_IN, kingEscapeSideWeights, 9, 1},
-        {BOXED_IN, kingEscapeSideWeights, 4, 1},
-        {BOXED_IN, kingNoSideEscapeWeights, 44, 1},
-        {BOXED_IN, kingNoSideEscapeFileWeights, 4, 1},
-        {BOXED_IN, kingCornerWeights, 2, 0},
-        {CORNER, kingEscapeWeights, 715, 1},
-        {CORNER, kingEscapeWeights, 670, 1},
-        {CORNER, kingNoSideEscapeWeights, 40, 1},
-        {CORNER, kingCornerWeights, 2, 1},
-        {CORNER, kingCornerWeights, 3, 1},
-        {CORNER, kingCornerWeights, 1, 0},
+        {ONE_ESCAPE, evalTables().kingEscapeWeights, 539, 1},
+        {ONE_ESCAPE, evalTables().kingEscapeShapeWeights, 10 * 5 + 5 + 4, 1},
+        {ONE_ESCAPE, evalTables().kingEscapeSideWeights, 4, 1},  // the other side's block 0 by file
+        {ONE_ESCAPE, evalTables().kingEscapeSideWeights, 10 + 36 + 8, 1},
+        {ONE_ESCAPE, evalTables().kingEscapeWeights, 674, 0},
+        {ONE_ESCAPE, evalTables().kingNoSideEscapeWeights, 44, 0},
+        {ONE_ESCAPE_LEFT_HALF, evalTables().kingEscapeWeights, 492, 1},
+        {ONE_ESCAPE_LEFT_HALF, evalTables().kingEscapeShapeWeights, 10 * 5 + 2, 1},
+        {ONE_ESCAPE_LEFT_HALF, evalTables().kingEscapeSideWeights, 5 + 2, 1},  // the other side's block 1 by file
+        {BOXED_IN, evalTables().kingEscapeWeights, 674, 1},
+        {BOXED_IN, evalTables().kingEscapeWeights, 719, 1},
+        {BOXED_IN, evalTables().kingEscapeSideWeights, 9, 1},
+        {BOXED_IN, evalTables().kingEscapeSideWeights, 4, 1},
+        {BOXED_IN, evalTables().kingNoSideEscapeWeights, 44, 1},
+        {BOXED_IN, evalTables().kingNoSideEscapeFileWeights, 4, 1},
+        {BOXED_IN, evalTables().kingCornerWeights, 2, 0},
+        {CORNER, evalTables().kingEscapeWeights, 715, 1},
+        {CORNER, evalTables().kingEscapeWeights, 670, 1},
+        {CORNER, evalTables().kingNoSideEscapeWeights, 40, 1},
+        {CORNER, evalTables().kingCornerWeights, 2, 1},
+        {CORNER, evalTables().kingCornerWeights, 3, 1},
+        {CORNER, evalTables().kingCornerWeights, 1, 0},
     };
     for (const auto& c : cases) {
         clearEvaluationTables();

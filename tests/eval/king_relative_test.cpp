@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "eval/evaluation.h"
+#include "eval/evaluation_tables.h"
 #include "eval/king_relative.h"
 #include "support/board_fixtures.h"
 #include "support/colour_mirror.h"
@@ -95,82 +96,82 @@ TEST(KingRelative, OneWeightGivesTheWorkedValue) {
         // The silver on 5g blocks the lance on 5a, two ranks from its king; the gold on 4h defends it.
         {"a defended silver pinned on its king's file by a lance", "4l3k/9/9/9/9/9/4S4/5G3/4K4 b - 1",
          [&] {
-             pinnedKindWeights[16 * 4 + SILVER] = V;
+             evalTables().pinnedKindWeights[16 * 4 + SILVER] = V;
              setUpPinnedPieceTable();
          },
          pinnedPieces, 1},
         {"pinned by a rook: the file row without a threat", "4r3k/9/9/9/9/9/4S4/5G3/4K4 b - 1",
          [&] {
-             pinnedDistanceWeights[112 * 0 + 7 * SILVER + 1] = V;
+             evalTables().pinnedDistanceWeights[112 * 0 + 7 * SILVER + 1] = V;
              setUpPinnedPieceTable();
          },
          pinnedPieces, 1},
         // The gold on 4h blocks the bishop on 1e; WHITE's pawn on 4f is two squares in front of it.
         {"a gold pinned in front of its king with a pawn two squares ahead", "k8/9/9/9/8b/5p3/9/5G3/4K4 b - 1",
          [&] {
-             pinnedThreatWeights[16 * 1 + GOLD] = V;
+             evalTables().pinnedThreatWeights[16 * 1 + GOLD] = V;
              setUpPinnedPieceTable();
          },
          pinnedPieces, 1},
         {"a pawn further ahead threatens nothing", "k8/9/9/5p3/8b/9/9/5G3/4K4 b - 1",
          [&] {
-             pinnedThreatWeights[16 * 1 + GOLD] = V;
+             evalTables().pinnedThreatWeights[16 * 1 + GOLD] = V;
              setUpPinnedPieceTable();
          },
          pinnedPieces, 0},
         // Gold 6h, defended by its king on 5i: one file away, one rank ahead; material folded in.
         {"a defended gold beside its own king, with its material", "4k4/9/9/9/9/9/9/3G5/4K4 b - 1",
          [&] {
-             pieceValues[GOLD] = 100;
-             pieceKingWeights[2142 + 153 * (GOLD - 2) + 17 * 1 + 1 + 8] = V;
+             evalTables().pieceValues[GOLD] = 100;
+             evalTables().pieceKingWeights[2142 + 153 * (GOLD - 2) + 17 * 1 + 1 + 8] = V;
              setUpPieceKingTables();
          },
          piecesAgainstKings, 1, 100},
         // Gold 5e, undefended, four ranks beyond WHITE's king on 5a from BLACK's view.
         {"a loose gold against the opponent king reads the negated first half", "4k4/9/9/9/4G4/9/9/9/4K4 b - 1",
          [&] {
-             pieceKingLooseWeights[153 * (GOLD - 2) + 17 * 0 - 4 + 8] = V;
+             evalTables().pieceKingLooseWeights[153 * (GOLD - 2) + 17 * 0 - 4 + 8] = V;
              setUpPieceKingTables();
          },
          piecesAgainstKings, 1},
         {"the gold's rank against its king's rank", "4k4/9/9/9/4G4/9/9/9/4K4 b - 1",
          [&] {
-             pieceRankKingRankWeights[32 * (9 * 8 + 4) + 16 + GOLD] = V;
+             evalTables().pieceRankKingRankWeights[32 * (9 * 8 + 4) + 16 + GOLD] = V;
              setUpPieceKingTables();
          },
          piecesAgainstKings, 1},
         // Silver 5h between the golds on 6i and 4i, its king on 5i one rank behind it.
         {"a silver with both retreats shut", "4k4/9/9/9/9/9/9/4S4/3GKG3 b - 1",
-         [&] { silverRetreatTable[7] = V; }, silverFormationValue, 1},
+         [&] { evalTables().silverRetreatTable[7] = V; }, silverFormationValue, 1},
         {"and the pawn drop in front of it", "4k4/9/9/9/9/9/9/4S4/3GKG3 b - 1",
-         [&] { silverPawnThreatTable[9 * (-1 + 8) + 0] = V; }, silverFormationValue, 1},
+         [&] { evalTables().silverPawnThreatTable[9 * (-1 + 8) + 0] = V; }, silverFormationValue, 1},
         {"a WHITE pawn on the file that does not reach the front square", "4k4/9/4p4/9/9/9/9/4S4/3GKG3 b - 1",
-         [&] { silverPawnThreatTable[9 * (-1 + 8) + 0] = V; }, silverFormationValue, 0},
+         [&] { evalTables().silverPawnThreatTable[9 * (-1 + 8) + 0] = V; }, silverFormationValue, 0},
         {"a silver on the far rank has the edge in front", "S3k4/9/9/9/9/9/9/9/4K4 b - 1",
-         [&] { silverPawnThreatTable[9 * (-8 + 8) + 4] = V; }, silverFormationValue, 0},
+         [&] { evalTables().silverPawnThreatTable[9 * (-8 + 8) + 4] = V; }, silverFormationValue, 0},
         {"a gold with its king behind it", "4k4/9/9/9/9/9/9/4G4/4K4 b - 1",
          [&] {
-             goldRetreatWeights[7] = V;
+             evalTables().goldRetreatWeights[7] = V;
              copyGoldTables();
          },
          goldFormationValue, 1},
         // Gold 1h: the edge on one side, its own silver on the other.
         {"a gold on the edge file with an own piece beside it", "4k4/9/9/9/9/9/9/7SG/4K4 b - 1",
          [&] {
-             goldSideWeights[0] = V;
-             goldSideWeights[5 + 7] = V;
+             evalTables().goldSideWeights[0] = V;
+             evalTables().goldSideWeights[5 + 7] = V;
              copyGoldTables();
          },
          goldFormationValue, 2},
         {"a gold that a knight could attack from 6c or 4c", "4k4/9/9/9/4G4/9/9/9/4K4 b - 1",
          [&] {
-             goldKnightThreatWeights[9 * (-4 + 8) + 0] = V;
+             evalTables().goldKnightThreatWeights[9 * (-4 + 8) + 0] = V;
              copyGoldTables();
          },
          goldFormationValue, 1},
         {"both knight squares taken", "4k4/9/3P1P3/9/4G4/9/9/9/4K4 b - 1",
          [&] {
-             goldKnightThreatWeights[9 * (-4 + 8) + 0] = V;
+             evalTables().goldKnightThreatWeights[9 * (-4 + 8) + 0] = V;
              copyGoldTables();
          },
          goldFormationValue, 0},
@@ -182,7 +183,7 @@ TEST(KingRelative, OneWeightGivesTheWorkedValue) {
         // Now defended by the pawn on 5f: against WHITE's king it reads the negated base of its kind.
         {"an attacked defended gold against the opponent king", "4k4/9/9/4p4/4G4/4P4/9/9/4K4 b - 1",
          [&] {
-             attackedPieceBase[16 * 0 + GOLD] = V;
+             evalTables().attackedPieceBase[16 * 0 + GOLD] = V;
              setUpAttackedPieceTable(Weights(ATTACKED_PIECE_WEIGHT_COUNT));
          },
          attackedPieces, 1},
@@ -192,18 +193,18 @@ TEST(KingRelative, OneWeightGivesTheWorkedValue) {
         {"and with WHITE to move", "4k4/9/9/4p4/4G4/9/9/9/4K4 w - 1",
          [&] { setUpAttackerPairTable(evaltest::oneWeightBlock(ATTACKER_PAIR_WEIGHT_COUNT, 768 + 16 * GOLD + PAWN)); },
          attackerPairs, 1},
-        {"a lance facing the edge", "4k4/9/9/9/9/9/9/9/L3K4 b - 1", [&] { lanceTargetTable[153] = V; },
+        {"a lance facing the edge", "4k4/9/9/9/9/9/9/9/L3K4 b - 1", [&] { evalTables().lanceTargetTable[153] = V; },
          lanceTargetValue, 1},
         // Lance 9i up to WHITE's pawn on 9c: four files from both kings, 2 ranks
         // beyond WHITE's king and 6 ranks in front of its own.
         {"a lance facing an opponent pawn, against both kings", "4k4/9/p8/9/9/9/9/9/L3K4 b - 1",
          [&] {
-             lanceTargetTable[153 * PAWN + 17 * 4 - 2 + 8] = V;
-             lanceTargetTable[4896 + 153 * PAWN + 17 * 4 + 6 + 8] = V;
+             evalTables().lanceTargetTable[153 * PAWN + 17 * 4 - 2 + 8] = V;
+             evalTables().lanceTargetTable[4896 + 153 * PAWN + 17 * 4 + 6 + 8] = V;
          },
          lanceTargetValue, 2},
         {"a lance behind its own pawn", "4k4/9/P8/9/9/9/9/9/L3K4 b - 1",
-         [&] { lanceTargetTable[153 * (16 + PAWN) + 17 * 4 - 2 + 8] = V; }, lanceTargetValue, 1},
+         [&] { evalTables().lanceTargetTable[153 * (16 + PAWN) + 17 * 4 - 2 + 8] = V; }, lanceTargetValue, 1},
     };
     evaltest::expectWorkedValues(cases);
 }
@@ -211,12 +212,12 @@ TEST(KingRelative, OneWeightGivesTheWorkedValue) {
 // The file rows (0 and 4) have no threat weights: only rows 1..3 read them.
 TEST(KingRelative, PinnedFileRowsReadNoThreatWeight) {
     const evaltest::ClearedTables cleared;
-    for (StageValues& w : pinnedThreatWeights) w = ONE_WEIGHT;
+    for (StageValues& w : evalTables().pinnedThreatWeights) w = ONE_WEIGHT;
     setUpPinnedPieceTable();
     for (int row = 0; row < 4; ++row)
         for (int cell = 0; cell < 112; ++cell) {
-            EXPECT_EQ(pinnedPieceTable[112 * row + cell], StageValues{}) << "without threat, row " << row;
-            EXPECT_EQ(pinnedPieceTable[448 + 112 * row + cell], row == 0 ? StageValues{} : ONE_WEIGHT)
+            EXPECT_EQ(evalTables().pinnedPieceTable[112 * row + cell], StageValues{}) << "without threat, row " << row;
+            EXPECT_EQ(evalTables().pinnedPieceTable[448 + 112 * row + cell], row == 0 ? StageValues{} : ONE_WEIGHT)
                 << "with threat, row " << row;
         }
 }

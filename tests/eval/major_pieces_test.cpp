@@ -118,38 +118,38 @@ TEST(MajorPieces, OneWeightGivesTheWorkedValue) {
     const WorkedCase cases[] = {
         // Rook on rank 8, no own pawn on file 5, file distance 0 to the opponent king.
         {"rook facing the king on an open file", "4k4/9/9/9/9/9/9/4R4/3K5 w - 1",
-         [] { rookFileOppKingTable[10 * 7] = V; }, rookFileValue, 1},
+         [] { evalTables().rookFileOppKingTable[10 * 7] = V; }, rookFileValue, 1},
         {"its own king one file away", "4k4/9/9/9/9/9/9/4R4/3K5 w - 1",
-         [] { rookFileOwnKingTable[90 * 1 + 10 * 7] = V; }, rookFileValue, 1},
+         [] { evalTables().rookFileOwnKingTable[90 * 1 + 10 * 7] = V; }, rookFileValue, 1},
         {"a dragon's file", "4k4/9/9/9/4+R4/9/9/9/3K5 w - 1",
-         [] { rookFileOppKingTable[810 + 10 * 4] = V; }, rookFileValue, 1},
+         [] { evalTables().rookFileOppKingTable[810 + 10 * 4] = V; }, rookFileValue, 1},
         // Pawn 5c defended only by the gold on 4b.
         {"rook target with one gold defender", "8k/5g3/4p4/9/9/9/9/4R4/K8 b - 1",
-         [] { rookTargetDefenderTable[16 * PAWN + GOLD] = V; }, rookTargetValue, 1},
+         [] { evalTables().rookTargetDefenderTable[16 * PAWN + GOLD] = V; }, rookTargetValue, 1},
         {"a target with two defenders", "8k/3g1g3/4p4/9/9/9/9/4R4/K8 b - 1",
-         [] { rookTargetDefenderTable[16 * PAWN + GOLD] = V; }, rookTargetValue, 0},
+         [] { evalTables().rookTargetDefenderTable[16 * PAWN + GOLD] = V; }, rookTargetValue, 0},
         {"a rook in its promotion zone", "5g2k/4p4/4R4/9/9/9/9/9/K8 b - 1",
-         [] { rookTargetDefenderTable[16 * PAWN + GOLD] = V; }, rookTargetValue, 0},
+         [] { evalTables().rookTargetDefenderTable[16 * PAWN + GOLD] = V; }, rookTargetValue, 0},
         // Defended by the rook on 3c: the rook on 5h can move to all eight squares of its rank.
         {"a rook defender on another file adds the rook's mobility", "8k/9/4p1r2/9/9/9/9/4R4/K8 b - 1",
-         [] { rookTargetMobilityTable[9 * PAWN + 8] = V; }, rookTargetValue, 1},
+         [] { evalTables().rookTargetMobilityTable[9 * PAWN + 8] = V; }, rookTargetValue, 1},
         {"a dragon defender does not", "8k/9/4p1+r2/9/9/9/9/4R4/K8 b - 1",
-         [] { rookTargetMobilityTable[9 * PAWN + 8] = V; }, rookTargetValue, 0},
+         [] { evalTables().rookTargetMobilityTable[9 * PAWN + 8] = V; }, rookTargetValue, 0},
         // The bishop on 6g beside 6h, the empty square in front of the rook on 5i,
         // which only the gold WHITE holds could attack.
-        {"bishop and rook fork", "8k/9/9/9/9/9/3B5/9/4R3K b g 1", [] { rookBishopForkTable[4] = V; },
+        {"bishop and rook fork", "8k/9/9/9/9/9/3B5/9/4R3K b g 1", [] { evalTables().rookBishopForkTable[4] = V; },
          rookBishopForkTotal, 1},
         // Now a tokin (cheaper than the knight beside it) and the gold in hand
         // against a silver on 6h; the gold on 5g defends the bishop.
         {"a fork by the cheapest attackers", "8k/9/9/9/9/2n6/3BG4/2+p6/2S1R3K b g 1",
-         [] { rookBishopForkTable[1 + 4 + 8 * PAWN + 128 * SILVER] = V; }, rookBishopForkTotal, 1},
-        {"no fork without a gold in hand", "8k/9/9/9/9/9/3B5/9/4R3K b - 1", [] { rookBishopForkTable[0] = V; },
-         rookBishopForkTotal, 0},
+         [] { evalTables().rookBishopForkTable[1 + 4 + 8 * PAWN + 128 * SILVER] = V; }, rookBishopForkTotal, 1},
+        {"no fork without a gold in hand", "8k/9/9/9/9/9/3B5/9/4R3K b - 1",
+         [] { evalTables().rookBishopForkTable[0] = V; }, rookBishopForkTotal, 0},
         // BLACK's king: own dragon 4 ranks ahead, WHITE's horse 2 files and 6 ranks ahead.
         {"promoted majors against the kings", "4k4/9/6+b2/9/4+R4/9/9/9/4K4 w - 1",
-         [] { kingRookBishopTable[23409 * 14 + 153 * (-4 + 8) + 17 * 2 + (-6 + 8)] = V; }, kingFrames, 1},
+         [] { evalTables().kingRookBishopTable[23409 * 14 + 153 * (-4 + 8) + 17 * 2 + (-6 + 8)] = V; }, kingFrames, 1},
         {"and against WHITE's king", "4k4/9/6+b2/9/4+R4/9/9/9/4K4 w - 1",
-         [] { kingRookBishopTable[23409 * 13 + 153 * (-4 + 8) + 17 * 2 + (-2 + 8)] = V; }, kingFrames, -1},
+         [] { evalTables().kingRookBishopTable[23409 * 13 + 153 * (-4 + 8) + 17 * 2 + (-2 + 8)] = V; }, kingFrames, -1},
         // BLACK's rook on rank 8 and WHITE's in hand read the negated weight of
         // the mirror image: BLACK's in hand and WHITE's on its rank 8.
         {"a rook in hand against one on the board", "4k4/9/9/9/9/9/9/7R1/4K4 b r 1",
@@ -162,34 +162,35 @@ TEST(MajorPieces, OneWeightGivesTheWorkedValue) {
          [] { setUpRookPairRankTable(oneHot(ROOK_PAIR_RANK_WEIGHT_COUNT, 0 + 10 * 3 + 100 * (4 + 0 + 2 * 1))); },
          rookPairRankValue, 1},
         {"majors in hand have no reach", "4k4/9/9/9/9/9/9/9/4K4 b RBrb 1",
-         [] { rookReachSquareTable[0][(9 + 0) * 19 + 9] = V; }, rookReachValue, 0},
+         [] { evalTables().rookReachSquareTable[0][(9 + 0) * 19 + 9] = V; }, rookReachValue, 0},
         // One own and one opponent piece between the bishop on 9i and the king on 1a.
         {"bishop behind two pieces on the king's diagonal", "8k/9/9/5p3/9/9/2P6/9/B3K4 b - 1",
          [] {
-             bishopDiagonalOwnTable[1] = V;
-             bishopDiagonalOppTable[1] = V;
-             bishopDiagonalAllTable[2] = V;
+             evalTables().bishopDiagonalOwnTable[1] = V;
+             evalTables().bishopDiagonalOppTable[1] = V;
+             evalTables().bishopDiagonalAllTable[2] = V;
          },
          bishopKingDiagonalValue, 3},
         {"a bishop off the king's diagonals", "8k/9/9/9/9/9/9/9/1B2K4 b - 1",
-         [] { bishopDiagonalOppTable[8] = V; }, bishopKingDiagonalValue, 1},
-        {"a horse seeing the king", "8k/9/9/9/9/9/9/9/+B3K4 w - 1", [] { bishopDiagonalOwnTable[0] = V; },
+         [] { evalTables().bishopDiagonalOppTable[8] = V; }, bishopKingDiagonalValue, 1},
+        {"a horse seeing the king", "8k/9/9/9/9/9/9/9/+B3K4 w - 1", [] { evalTables().bishopDiagonalOwnTable[0] = V; },
          bishopKingDiagonalValue, 1},
         {"facing bishops with a pawn between", "4k4/9/6b2/9/4P4/9/2B6/9/4K4 b - 1",
-         [] { bishopsFacingTable[PAWN] = V; }, bishopsFacingValue, 1},
+         [] { evalTables().bishopsFacingTable[PAWN] = V; }, bishopsFacingValue, 1},
         // WHITE's silver on 7f attacks BLACK's bishop, BLACK's gold on 3d WHITE's.
         {"facing bishops that are attacked", "4k4/9/6b2/6G2/4P4/2s6/2B6/9/4K4 b - 1",
-         [] { bishopsFacingTable[16 * (1 + 2) + PAWN] = V; }, bishopsFacingValue, 1},
+         [] { evalTables().bishopsFacingTable[16 * (1 + 2) + PAWN] = V; }, bishopsFacingValue, 1},
         {"facing rooks on a file with WHITE's pawn between", "8k/4r4/9/4p4/9/9/9/4R4/K8 b - 1",
-         [] { rooksFacingTable[64 + PAWN] = V; }, rooksFacingValue, -1},
-        {"two pieces between", "8k/4r4/4s4/4p4/9/9/9/4R4/K8 b - 1", [] { rooksFacingTable[64 + PAWN] = V; },
-         rooksFacingValue, 0},
+         [] { evalTables().rooksFacingTable[64 + PAWN] = V; }, rooksFacingValue, -1},
+        {"two pieces between", "8k/4r4/4s4/4p4/9/9/9/4R4/K8 b - 1",
+         [] { evalTables().rooksFacingTable[64 + PAWN] = V; }, rooksFacingValue, 0},
         // Rook 2h, silver 3i, knight 2i: 9 (file - 1) + rank - 1 each.
         {"rook with silver and knight", "4k4/9/9/9/9/9/9/7R1/4K1SN1 b - 1",
-         [] { rookSilverKnightTable[6561 * 16 + 81 * 26 + 17] = V; }, rookSilverKnightValue, 1},
+         [] { evalTables().rookSilverKnightTable[6561 * 16 + 81 * 26 + 17] = V; }, rookSilverKnightValue, 1},
         // Bishop on file 8 folds to file 2, as do its silver and knight.
         {"bishop with silver and knight", "4k4/9/9/9/9/9/9/1B7/4K1SN1 b - 1",
-         [] { bishopSilverKnightTable[6561 * 16 + 81 * (9 * 6 + 8) + 9 * 7 + 8] = V; }, bishopSilverKnightValue, 1},
+         [] { evalTables().bishopSilverKnightTable[6561 * 16 + 81 * (9 * 6 + 8) + 9 * 7 + 8] = V; },
+         bishopSilverKnightValue, 1},
         // The empty square in front of the bishop on 5e, 4 ranks ahead of its king.
         {"bishop with an empty front square", "4k4/9/9/9/4B4/9/9/9/4K4 b - 1",
          [] { setUpBishopFrontKingTable(oneHot(BISHOP_FRONT_KING_WEIGHT_COUNT, 153 * 16 + 17 * 0 + (-4 + 8))); },
@@ -201,13 +202,13 @@ TEST(MajorPieces, OneWeightGivesTheWorkedValue) {
         // 5e, three ranks below that king, is an empty square it reaches.
         {"reach over an empty square", "4k4/9/9/9/9/9/9/4R4/3K5 w - 1",
          [] {
-             rookReachEmptyWeights[17 * 0 + 3 + 8] = V;
+             evalTables().rookReachEmptyWeights[17 * 0 + 3 + 8] = V;
              setUpRookReachTables(Weights(REACH_WEIGHT_COUNT));
          },
          rookReachValue, 1},
         {"not over the rook's own square", "4k4/9/9/9/9/9/9/4R4/3K5 w - 1",
          [] {
-             rookReachEmptyWeights[17 * 0 + 7 + 8] = V;
+             evalTables().rookReachEmptyWeights[17 * 0 + 7 + 8] = V;
              setUpRookReachTables(Weights(REACH_WEIGHT_COUNT));
          },
          rookReachValue, 0},
@@ -231,7 +232,7 @@ TEST(MajorPieces, MajorsInHandScoreOnlyTheRookPair) {
         if (f.value != rookPairRankValue) {
             EXPECT_EQ(f.value(st), StageValues{}) << f.name;
         }
-    EXPECT_EQ(rookPairRankValue(st), rookPairRankTable[0]);
+    EXPECT_EQ(rookPairRankValue(st), evalTables().rookPairRankTable[0]);
 }
 
 namespace {
@@ -299,10 +300,10 @@ TEST(MajorPieces, ReachTablesScoreTheSquaresOfAWalkAlongTheRays) {
     const std::vector<StageValues> empty[2] = {randomStageValues(rng, REACH_EMPTY_WEIGHT_COUNT),
                                                randomStageValues(rng, REACH_EMPTY_WEIGHT_COUNT)};
     const std::vector<StageValues> base[2] = {randomStageValues(rng, 32), randomStageValues(rng, 32)};
-    std::copy(empty[0].begin(), empty[0].end(), rookReachEmptyWeights);
-    std::copy(empty[1].begin(), empty[1].end(), bishopReachEmptyWeights);
-    std::copy(base[0].begin(), base[0].end(), rookReachRowBase);
-    std::copy(base[1].begin(), base[1].end(), bishopReachRowBase);
+    std::copy(empty[0].begin(), empty[0].end(), evalTables().rookReachEmptyWeights);
+    std::copy(empty[1].begin(), empty[1].end(), evalTables().bishopReachEmptyWeights);
+    std::copy(base[0].begin(), base[0].end(), evalTables().rookReachRowBase);
+    std::copy(base[1].begin(), base[1].end(), evalTables().bishopReachRowBase);
     // The piece weights as the set-ups read their block: stage after stage.
     std::vector<StageValues> pieces[2];
     for (int b = 0; b < 2; ++b) {

@@ -117,9 +117,10 @@ struct Numbers {
 
 // The table numbers of the row piece on sr against the column piece on sc.
 Numbers tableNumbers(int sr, PtypeO r, int sc, PtypeO c) {
-    const int k = neighbourSlotByOffset[256 + sr - sc];
-    return {neighbourPairIndex[k][r + 16][c + 16], neighbourPairFileIndex[fileOf(sr)][k][r + 16][c + 16],
-            neighbourPairRankIndex[rankOf(sr)][k][r + 16][c + 16]};
+    const int k = evalTables().neighbourSlotByOffset[256 + sr - sc];
+    return {evalTables().neighbourPairIndex[k][r + 16][c + 16],
+            evalTables().neighbourPairFileIndex[fileOf(sr)][k][r + 16][c + 16],
+            evalTables().neighbourPairRankIndex[rankOf(sr)][k][r + 16][c + 16]};
 }
 
 // The neighbour-pair weights with w[n] = value, through the load's two set-ups.
@@ -152,7 +153,7 @@ TEST(NeighbourPairTables, SlotTableNamesTheTwelveOffsets) {
         int expected = -1;
         for (int k = 0; k < NEIGHBOUR_SLOT_COUNT; ++k)
             if (NEIGHBOUR_OFFSETS[k] == d) expected = k;
-        EXPECT_EQ(neighbourSlotByOffset[256 + d], expected) << d;
+        EXPECT_EQ(evalTables().neighbourSlotByOffset[256 + d], expected) << d;
     }
 }
 

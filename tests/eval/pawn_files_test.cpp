@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "eval/evaluation_tables.h"
 #include "eval/feature_squares.h"
 #include "eval/pawn_files.h"
 #include "support/board_fixtures.h"
@@ -53,34 +54,38 @@ TEST(PawnFiles, OneSourceWeightGivesTheWorkedValue) {
     };
     const evaltest::WorkedCase cases[] = {
         // File weights by 45 own + 5 m' + edge class of the king's file (4 for file 5).
-        {"the open file against the own king", openFile, setUp(pawnlessFileFileWeights[45 + 5 * 3 + 4], V),
+        {"the open file against the own king", openFile, setUp(evalTables().pawnlessFileFileWeights[45 + 5 * 3 + 4], V),
          pawnFileValue, 1},
-        {"and against the opponent's king, in its frame", openFile, setUp(pawnlessFileFileWeights[5 * 5 + 4], V),
-         pawnFileValue, 1},
+        {"and against the opponent's king, in its frame", openFile,
+         setUp(evalTables().pawnlessFileFileWeights[5 * 5 + 4], V), pawnFileValue, 1},
         // Rank weights by 81 own + 9 |dx| + far-side rank of the king (8 on the back rank).
-        {"the own king's rank", openFile, setUp(pawnlessFileRankWeights[81 + 9 * 1 + 8], V), pawnFileValue, 1},
-        {"the opponent king's rank", openFile, setUp(pawnlessFileRankWeights[9 * 1 + 8], V), pawnFileValue, 1},
+        {"the own king's rank", openFile, setUp(evalTables().pawnlessFileRankWeights[81 + 9 * 1 + 8], V), pawnFileValue,
+         1},
+        {"the opponent king's rank", openFile, setUp(evalTables().pawnlessFileRankWeights[9 * 1 + 8], V), pawnFileValue,
+         1},
         // Distance weights by 9 (1 - own) + |dx|, the hand ones by 9 own + |dx|.
-        {"the opponent king's distance", openFile, setUp(pawnlessFileDistanceWeights[9 + 1], V), pawnFileValue, 1},
-        {"the own king's distance", openFile, setUp(pawnlessFileDistanceWeights[1], V), pawnFileValue, 1},
-        {"the hand weights need a pawn in hand", openFile, setUp(pawnlessFileHandFileWeights[45 + 5 * 3 + 4], V),
-         pawnFileValue, 0},
-        {"with one, the hand file weight", openFileHand, setUp(pawnlessFileHandFileWeights[45 + 5 * 3 + 4], V),
+        {"the opponent king's distance", openFile, setUp(evalTables().pawnlessFileDistanceWeights[9 + 1], V),
          pawnFileValue, 1},
-        {"and the hand distance", openFileHand, setUp(pawnlessFileHandDistanceWeights[9 + 1], V), pawnFileValue, 1},
+        {"the own king's distance", openFile, setUp(evalTables().pawnlessFileDistanceWeights[1], V), pawnFileValue, 1},
+        {"the hand weights need a pawn in hand", openFile,
+         setUp(evalTables().pawnlessFileHandFileWeights[45 + 5 * 3 + 4], V), pawnFileValue, 0},
+        {"with one, the hand file weight", openFileHand,
+         setUp(evalTables().pawnlessFileHandFileWeights[45 + 5 * 3 + 4], V), pawnFileValue, 1},
+        {"and the hand distance", openFileHand, setUp(evalTables().pawnlessFileHandDistanceWeights[9 + 1], V),
+         pawnFileValue, 1},
         {"no pawn on the board, one in hand: every file", "4k4/9/ppppppppp/9/9/9/9/9/4K4 b P 1",
-         eachOffset(&pawnlessFileHandRankWeights[81 + 8], 9), pawnFileValue, 9},
-        {"and none in hand", "4k4/9/ppppppppp/9/9/9/9/9/4K4 b - 1", eachOffset(&pawnlessFileHandRankWeights[81 + 8], 9),
-         pawnFileValue, 0},
+         eachOffset(&evalTables().pawnlessFileHandRankWeights[81 + 8], 9), pawnFileValue, 9},
+        {"and none in hand", "4k4/9/ppppppppp/9/9/9/9/9/4K4 b - 1",
+         eachOffset(&evalTables().pawnlessFileHandRankWeights[81 + 8], 9), pawnFileValue, 0},
         // File 4 has only WHITE's pawn: the one-sided term by edge class 3 is WHITE's.
-        {"a one-sided file", openFile, setUp(pawnFileEdgeWeights[3], V), pawnFileValue, -1},
-        {"its second run subtracts", openFile, setUp(pawnFileEdgeWeights[5 + 3], V), pawnFileValue, 1},
-        {"only the opponent's pawn, one file from BLACK's king", openFile, setUp(pawnFileShapeWeights[18 + 1], V),
-         pawnFileValue, 1},
-        {"only the own pawn, one file from WHITE's king", openFile, setUp(pawnFileShapeWeights[9 + 1], V),
+        {"a one-sided file", openFile, setUp(evalTables().pawnFileEdgeWeights[3], V), pawnFileValue, -1},
+        {"its second run subtracts", openFile, setUp(evalTables().pawnFileEdgeWeights[5 + 3], V), pawnFileValue, 1},
+        {"only the opponent's pawn, one file from BLACK's king", openFile,
+         setUp(evalTables().pawnFileShapeWeights[18 + 1], V), pawnFileValue, 1},
+        {"only the own pawn, one file from WHITE's king", openFile, setUp(evalTables().pawnFileShapeWeights[9 + 1], V),
          pawnFileValue, -1},
         {"the start position cancels", "lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b - 1",
-         setUp(pawnFileShapeWeights[2], V), pawnFileValue, 0},
+         setUp(evalTables().pawnFileShapeWeights[2], V), pawnFileValue, 0},
     };
     evaltest::expectWorkedValues(cases);
 }
@@ -93,8 +98,9 @@ TEST(PawnFiles, ThePartsSumToTheWholeTables) {
     auto fileInFrame = [](Side s, int file) { return s == BLACK ? file : 10 - file; };
     auto wholeTerms = [&](int hp, int own, Side owner, int king, int t) {
         const int kf = ownFile(owner, king), f = fileInFrame(owner, t);
-        return pawnlessFileKingTable[162 * hp + 81 * own + 9 * (kf - 1) + f - 1] +
-               pawnlessFileKingRankTable[306 * hp + 153 * own + 17 * farSideRank(owner, king) + f - kf + 8];
+        return evalTables().pawnlessFileKingTable[162 * hp + 81 * own + 9 * (kf - 1) + f - 1] +
+               evalTables()
+                   .pawnlessFileKingRankTable[306 * hp + 153 * own + 17 * farSideRank(owner, king) + f - kf + 8];
     };
     auto fileIndex = [&](Side owner, int king, int t) {
         const int f = fileInFrame(owner, t) - 1;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "eval/evaluation_tables.h"
 #include "eval/king_relative.h"
 #include "eval/piece_counts.h"
 #include "support/board_fixtures.h"
@@ -97,31 +98,37 @@ TEST(PieceCounts, OneSourceWeightGivesTheWorkedValue) {
     auto presence = [](uint32_t u) { return [u] { setUpKindPresenceTable(evaltest::oneWeightBlock(32768, u)); }; };
     const char* goldInHand = "4k4/9/9/9/9/9/9/9/4K4 b G 1";
     const evaltest::WorkedCase cases[] = {
-        {"a gold in hand against the own king", goldInHand, setUp(ownCountWeights[goldFile(1)], V), pieceCountTotal, 1},
-        {"and against the opponent's king", goldInHand, setUp(oppCountWeights[goldFile(1)], V), pieceCountTotal, 1},
-        {"by the king's rank", goldInHand, setUp(ownCountWeights[goldRank(1, 9)], V), pieceCountTotal, 1},
-        {"not by the board count", goldInHand, setUp(ownCountWeights[400 + goldFile(1)], V), pieceCountTotal, 0},
-        {"a gold on the board is counted there too", "4k4/9/9/9/9/9/9/4G4/4K4 b - 1",
-         setUp(ownCountWeights[1520 + 9 * 26 + 8], V), pieceCountTotal, 1},
-        {"the second gold reads the next slot", "4k4/9/9/9/9/9/9/9/4K4 b 2G 1", setUp(ownCountWeights[goldFile(2)], V),
+        {"a gold in hand against the own king", goldInHand, setUp(evalTables().ownCountWeights[goldFile(1)], V),
          pieceCountTotal, 1},
-        {"and not the first", "4k4/9/9/9/9/9/9/9/4K4 b 2G 1", setUp(ownCountWeights[goldFile(1)], V),
+        {"and against the opponent's king", goldInHand, setUp(evalTables().oppCountWeights[goldFile(1)], V),
+         pieceCountTotal, 1},
+        {"by the king's rank", goldInHand, setUp(evalTables().ownCountWeights[goldRank(1, 9)], V), pieceCountTotal, 1},
+        {"not by the board count", goldInHand, setUp(evalTables().ownCountWeights[400 + goldFile(1)], V),
          pieceCountTotal, 0},
-        {"the slot base of the total count", goldInHand, setUp(countSlotBase[26], V), pieceCountTotal, 1},
-        {"the slot base of the board count", goldInHand, setUp(countSlotBase[80 + 26], V), pieceCountTotal, 0},
+        {"a gold on the board is counted there too", "4k4/9/9/9/9/9/9/4G4/4K4 b - 1",
+         setUp(evalTables().ownCountWeights[1520 + 9 * 26 + 8], V), pieceCountTotal, 1},
+        {"the second gold reads the next slot", "4k4/9/9/9/9/9/9/9/4K4 b 2G 1",
+         setUp(evalTables().ownCountWeights[goldFile(2)], V), pieceCountTotal, 1},
+        {"and not the first", "4k4/9/9/9/9/9/9/9/4K4 b 2G 1", setUp(evalTables().ownCountWeights[goldFile(1)], V),
+         pieceCountTotal, 0},
+        {"the slot base of the total count", goldInHand, setUp(evalTables().countSlotBase[26], V), pieceCountTotal, 1},
+        {"the slot base of the board count", goldInHand, setUp(evalTables().countSlotBase[80 + 26], V), pieceCountTotal,
+         0},
         {"a promoted pawn has slots of its own", "4k4/9/9/9/9/9/4+P4/9/4K4 b - 1",
-         setUp(ownCountWeights[5 * 40 + 4], V), pieceCountTotal, 1},
-        {"never the pawn's", "4k4/9/9/9/9/9/4+P4/9/4K4 b - 1", setUp(ownCountWeights[5 * 0 + 4], V),
+         setUp(evalTables().ownCountWeights[5 * 40 + 4], V), pieceCountTotal, 1},
+        {"never the pawn's", "4k4/9/9/9/9/9/4+P4/9/4K4 b - 1", setUp(evalTables().ownCountWeights[5 * 0 + 4], V),
          pieceCountTotal, 0},
-        {"all four golds", "4k4/9/9/9/9/9/9/9/4K4 b 4GRBrb 1", setUp(allGoldsWeight, V), pieceCountTotal, 1},
-        {"all four majors", "4k4/9/9/9/9/9/9/9/4K4 b 2R2B2G2g 1", setUp(allMajorsWeight, V), pieceCountTotal, 1},
-        {"two golds each: neither constant", "4k4/9/9/9/9/9/9/9/4K4 b RB2Grb2g 1", setUp(allGoldsWeight, V),
-         pieceCountTotal, 0},
+        {"all four golds", "4k4/9/9/9/9/9/9/9/4K4 b 4GRBrb 1", setUp(evalTables().allGoldsWeight, V), pieceCountTotal,
+         1},
+        {"all four majors", "4k4/9/9/9/9/9/9/9/4K4 b 2R2B2G2g 1", setUp(evalTables().allMajorsWeight, V),
+         pieceCountTotal, 1},
+        {"two golds each: neither constant", "4k4/9/9/9/9/9/9/9/4K4 b RB2Grb2g 1",
+         setUp(evalTables().allGoldsWeight, V), pieceCountTotal, 0},
         // BLACK's king's own rank term (king and piece on far-side rank 8).
         {"the kings' ranks", "9/4k4/9/9/9/9/9/9/4K4 b - 1",
-         setUp(pieceRankKingRankWeights[32 * (9 * 8 + 8) + 16 + KING], V), pieceCountTotal, 1},
+         setUp(evalTables().pieceRankKingRankWeights[32 * (9 * 8 + 8) + 16 + KING], V), pieceCountTotal, 1},
         {"cancel with both kings on their back ranks", "4k4/9/9/9/9/9/9/9/4K4 b - 1",
-         setUp(pieceRankKingRankWeights[32 * (9 * 8 + 8) + 16 + KING], V), pieceCountTotal, 0},
+         setUp(evalTables().pieceRankKingRankWeights[32 * (9 * 8 + 8) + 16 + KING], V), pieceCountTotal, 0},
         {"a gold owned", goldInHand, presence(1), kindPresenceOf, 1},
         {"a pawn owned", "4k4/9/9/9/9/9/9/9/4K4 b P 1", presence(1 << 12), kindPresenceOf, 1},
         {"a rook owned", "4k4/9/9/9/9/9/9/9/4K4 b R 1", presence(1 << 7), kindPresenceOf, 1},
@@ -133,8 +140,8 @@ TEST(PieceCounts, OneSourceWeightGivesTheWorkedValue) {
 
 TEST(PieceCounts, GoldAndMajorTermsReadBlacksCounts) {
     const evaltest::ClearedTables tables;
-    allGoldsWeight = ONE_WEIGHT;
-    allMajorsWeight = ONE_WEIGHT;
+    evalTables().allGoldsWeight = ONE_WEIGHT;
+    evalTables().allMajorsWeight = ONE_WEIGHT;
     setUpPieceCountTables();
     // WHITE plays without a gold and BLACK holds none: only BLACK's count of 0 is read.
     EXPECT_EQ(pieceCountsOf(position("sfen 4k4/9/9/9/9/9/9/9/4K4 b RBrb3g 1")).adjustments, -ONE_WEIGHT);
@@ -150,8 +157,8 @@ TEST(PieceCounts, StepsUpToACountSumToItsSlot) {
     const struct {
         int first, columns;
     } blocks[] = {{0, 5}, {400, 5}, {800, 9}, {1520, 9}};
-    for (const auto& [table, steps] :
-         {std::pair{ownCountTable, ownCountStepTable}, std::pair{oppCountTable, oppCountStepTable}})
+    for (const auto& [table, steps] : {std::pair{evalTables().ownCountTable, evalTables().ownCountStepTable},
+                                       std::pair{evalTables().oppCountTable, evalTables().oppCountStepTable}})
         for (const auto& b : blocks)
             for (int t = PPAWN; t <= ROOK; ++t) {
                 if (t == KING) continue;

@@ -43,8 +43,9 @@ std::vector<std::string> codedValues() {
 }
 
 bool tablesAreZero() {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&progressTables);
-    return progressMax == 0 && std::all_of(bytes, bytes + sizeof progressTables, [](unsigned char b) { return b == 0; });
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&evalTables().progressTables);
+    return evalTables().progressMax == 0 &&
+           std::all_of(bytes, bytes + sizeof evalTables().progressTables, [](unsigned char b) { return b == 0; });
 }
 
 class ProgressFile : public ::testing::Test {
@@ -87,7 +88,7 @@ TEST_F(ProgressFile, EveryTableAsTheLayoutSays) {
     std::string errors;
     ASSERT_TRUE(load(write("progress.txt", join(codedValues())), errors));
     EXPECT_EQ(errors, "");
-    const ProgressTables& t = progressTables;
+    const ProgressTables& t = evalTables().progressTables;
 
     for (int i = 0; i < 40; ++i) EXPECT_EQ(t.handPieceWeights[i], coded(HAND, i));
     for (int i = 0; i < 75; ++i) EXPECT_EQ(t.kingAreaDiffWeights[i], coded(AREA, i));
@@ -138,7 +139,7 @@ TEST_F(ProgressFile, EveryTableAsTheLayoutSays) {
             }
         }
     // 288,501 keeps a remainder of 0 or 1 by 6.
-    EXPECT_EQ(progressMax, 288499);
+    EXPECT_EQ(evalTables().progressMax, 288499);
 }
 
 TEST_F(ProgressFile, TheScaleKeepsARemainderOfZeroOrOneBySix) {
@@ -148,7 +149,7 @@ TEST_F(ProgressFile, TheScaleKeepsARemainderOfZeroOrOneBySix) {
         values.back() = std::to_string(last);
         std::string errors;
         ASSERT_TRUE(load(write("progress.txt", join(values)), errors)) << last;
-        EXPECT_EQ(progressMax, scale) << last;
+        EXPECT_EQ(evalTables().progressMax, scale) << last;
     }
 }
 
@@ -184,7 +185,7 @@ TEST_F(ProgressFile, MalformedFilesAreRefused) {
         EXPECT_EQ(load(path, errors), c.loads) << c.name;
         if (c.loads) {
             EXPECT_EQ(errors, "") << c.name;
-            EXPECT_EQ(progressMax, 288499) << c.name;
+            EXPECT_EQ(evalTables().progressMax, 288499) << c.name;
         } else {
             EXPECT_EQ(errors, "Failed to load NewProgress data from file " + path + "\n") << c.name;
             EXPECT_TRUE(tablesAreZero()) << c.name;

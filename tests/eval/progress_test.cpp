@@ -46,7 +46,7 @@ TEST(SetUpProgress, KingAreaOfAKingInTheCorner) {
     // BLACK's king on 1i: its area is files 1..3, ranks 7..9, that is columns
     // 2..4 and rows 0..2 in its own view. WHITE's on 5a has all five columns.
     const evaltest::ClearedTables tables;
-    ProgressTables& t = progressTables;
+    ProgressTables& t = evalTables().progressTables;
     t.kingWindowValues[8][4][KING_WINDOW_COUNTS + 1] = 500;  // king 1i, window square 2h, one own effect
     t.kingAreaDiffWeights[16] = 30;                          // row 1, column 2, one own effect more
     const BoardState st = position("sfen 4k4/9/9/9/G8/9/9/9/8K b - 1");
@@ -80,12 +80,12 @@ TEST(SetUpProgress, ThreatCodesByTheCheapestAttacker) {
     const BoardState st = position("sfen 4k4/9/9/s8/R3g4/4P4/9/9/4K4 b - 1");
     const int gold = number(st, 5, 5), silver = number(st, 9, 4), rook = number(st, 9, 5);
     const int goldCode = PAWN + 16 * GOLD + 256, silverCode = ROOK + 16 * SILVER + 256;
-    ProgressTables& t = progressTables;
+    ProgressTables& t = evalTables().progressTables;
     t.threatPairWeights[threatPairIndex(0, goldCode)] = 7;
     t.threatPairWeights[threatPairIndex(0, silverCode)] = 11;
     t.threatPairWeights[threatPairIndex(silverCode, goldCode)] = 1000;  // lower number first
     t.threatPairWeights[threatPairIndex(goldCode, silverCode)] = 50000;
-    threatPairValues[threatPairIndex(silverCode, goldCode)] = V;
+    evalTables().threatPairValues[threatPairIndex(silverCode, goldCode)] = V;
     const NewProgress p = progressOf(st);
     EXPECT_EQ(p.threatCodes[gold], goldCode);
     EXPECT_EQ(p.threatCodes[silver], silverCode);
@@ -100,9 +100,9 @@ TEST(SetUpProgress, ZoneControlWinsAnEvenExchangeWithALongPieceBehind) {
     // BLACK's lance and WHITE's gold both reach the empty 5c; the rook behind
     // the lance decides it.
     const evaltest::ClearedTables tables;
-    progressTables.zoneControlWeights[8 + LANCE - 8] = 100;
-    progressTables.zoneControlWeights[LANCE - 8] = 1;
-    zoneControlFirstValues[LANCE - 8] = V;
+    evalTables().progressTables.zoneControlWeights[8 + LANCE - 8] = 100;
+    evalTables().progressTables.zoneControlWeights[LANCE - 8] = 1;
+    evalTables().zoneControlFirstValues[LANCE - 8] = V;
     const NewProgress backed = progressOf(position("sfen 4k4/4g4/9/4L4/9/9/9/4R4/4K4 b - 1"));
     EXPECT_EQ(backed.zoneControlKind[0][5], LANCE);
     EXPECT_EQ(backed.zoneControlCount[0][LANCE - 8], 1);
@@ -122,10 +122,10 @@ TEST(SetUpProgress, KingDangerByTheStrongPiecesReachingTheAreaOrInHand) {
     // in WHITE's hand. WHITE's king on 9a has nothing against it.
     const evaltest::ClearedTables tables;
     const int code = 1 + 5 * 1 + 25 * 1 + 375 * 1;
-    progressTables.dangerFileWeights[5 * code + 5 - 1] = 1000;
-    progressTables.dangerRankWeights[9 * code + 8] = 7;
-    progressTables.dangerFileWeights[0] = 3;  // folded file 1
-    progressTables.dangerRankWeights[8] = 50;
+    evalTables().progressTables.dangerFileWeights[5 * code + 5 - 1] = 1000;
+    evalTables().progressTables.dangerRankWeights[9 * code + 8] = 7;
+    evalTables().progressTables.dangerFileWeights[0] = 3;  // folded file 1
+    evalTables().progressTables.dangerRankWeights[8] = 50;
     const BoardState st = position("sfen k8/9/9/9/9/9/3+p1g3/9/4K4 b rs 1");
     const NewProgress p = progressOf(st);
     EXPECT_EQ(p.kingAreaStrongAttackers[0], pieceBit(number(st, 6, 7)) | pieceBit(number(st, 4, 7)));
@@ -135,7 +135,7 @@ TEST(SetUpProgress, KingDangerByTheStrongPiecesReachingTheAreaOrInHand) {
 
 TEST(SetUpProgress, HandAndFacingPawns) {
     const evaltest::ClearedTables tables;
-    ProgressTables& t = progressTables;
+    ProgressTables& t = evalTables().progressTables;
     t.handPresenceValues[66] = 1000;  // a rook and pawns
     t.facingPawnWeights[1] = 20;
     t.handPieceWeights[FIRST_PIECE_NUMBER[PAWN]] = 1;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "eval/evaluation_tables.h"
 #include "eval/silver_forks.h"
 #include "support/board_fixtures.h"
 #include "support/colour_mirror.h"
@@ -56,7 +57,7 @@ TEST(SilverForkValue, WorkedValuesWithOneTableValue) {
     };
     for (const auto& c : cases) {
         const evaltest::ClearedTables tables;
-        silverForkTable[c.value] = V;
+        evalTables().silverForkTable[c.value] = V;
         const BoardState st = position(std::string("sfen ") + c.sfen);
         EXPECT_EQ(silverForkValue(st), c.expected) << c.what;
         // WHITE's silver against BLACK's pieces: the same from the other side.

@@ -108,15 +108,19 @@ TEST(UpdateEvalAfterMove, HandAndGuardCounts) {
         {"sfen 4k4/9/9/9/9/9/9/9/4K4 b G2P 1", "P*5e",
          [](auto& b, auto& a) { EXPECT_EQ(a.handNonPawnCount[0], b.handNonPawnCount[0]); }},
         {"sfen 4k4/9/9/9/4+p4/4G4/9/9/4K4 b - 1", "5f5e",
-         [](auto& b, auto& a) { EXPECT_EQ(a.handNonPawnCount[0], b.handNonPawnCount[0]) << "a tokin comes back a pawn"; }},
+         [](auto& b, auto& a) {
+             EXPECT_EQ(a.handNonPawnCount[0], b.handNonPawnCount[0]) << "a tokin comes back a pawn";
+         }},
         {"sfen 4k4/9/9/9/4+s4/4G4/9/9/4K4 b - 1", "5f5e",
          [](auto& b, auto& a) { EXPECT_EQ(a.handNonPawnCount[0], b.handNonPawnCount[0] + 1); }},
         // A WHITE silver two files and two ranks from its king (5a) is in ring 2.
         {"sfen 4k4/9/6s2/9/9/9/9/9/4K1R2 b - 1", "3i3c",
          [](auto& b, auto& a) { EXPECT_EQ(a.kingGuardCounts[1][1], b.kingGuardCounts[1][1] - 1); }},
         {"sfen 4k4/9/8s/9/9/9/9/9/4K3R b - 1", "1i1c",
-         [](auto& b, auto& a) { EXPECT_EQ(a.kingGuardCounts[1][0] + a.kingGuardCounts[1][1] + a.kingGuardCounts[1][2],
-                                          b.kingGuardCounts[1][0] + b.kingGuardCounts[1][1] + b.kingGuardCounts[1][2]); }},
+         [](auto& b, auto& a) {
+             EXPECT_EQ(a.kingGuardCounts[1][0] + a.kingGuardCounts[1][1] + a.kingGuardCounts[1][2],
+                       b.kingGuardCounts[1][0] + b.kingGuardCounts[1][1] + b.kingGuardCounts[1][2]);
+         }},
         // A BLACK silver from ring 1 (4h) to ring 3 (2g) of its king on 5i.
         {"sfen 4k4/9/9/9/9/9/9/5S3/4K4 b - 1", "4h3g",
          [](auto& b, auto& a) {
@@ -135,9 +139,9 @@ TEST(UpdateEvalAfterMove, HandAndGuardCounts) {
          }},
         // Capturing a pawn raises the hand entry by the mover's new pawn slot.
         {"sfen 4k4/9/9/9/4p4/4P4/9/9/4K4 b 2P 1", "5f5e",
-         [](auto& b, auto& a) { EXPECT_EQ(a[HAND_PIECES], b[HAND_PIECES] + handCountValues[2]); }},
+         [](auto& b, auto& a) { EXPECT_EQ(a[HAND_PIECES], b[HAND_PIECES] + evalTables().handCountValues[2]); }},
         {"sfen 4k4/9/9/9/4p4/9/9/9/4K4 w 3p 1", "P*1e",
-         [](auto& b, auto& a) { EXPECT_EQ(a[HAND_PIECES], b[HAND_PIECES] + handCountValues[2]); }},
+         [](auto& b, auto& a) { EXPECT_EQ(a[HAND_PIECES], b[HAND_PIECES] + evalTables().handCountValues[2]); }},
     };
     runSteps(steps);
 }

@@ -42,7 +42,7 @@ void seedEvaluationWeights(uint32_t seed) {
     clearEvaluationTables();
     // The progress tables as their loader would leave them, random throughout.
     std::mt19937 rng(seed);
-    ProgressTables& p = progressTables;
+    ProgressTables& p = evalTables().progressTables;
     fill(p.handPieceWeights, rng);
     fill(p.facingPawnWeights, rng);
     fill(p.handPresenceValues, rng);
@@ -53,7 +53,7 @@ void seedEvaluationWeights(uint32_t seed) {
     fill(p.dangerRankWeights, rng);
     fill(p.threatPairWeights, rng);
     fill(p.zoneControlWeights, rng);
-    progressMax = 97;
+    evalTables().progressMax = 97;
     // Every other table through the eval.bin loader, from the seeded random set.
     const std::vector<uint8_t> image = data::evalFileBytes(data::evalValues(data::DataSet::RANDOM, seed));
     if (!loadEvalImage(image, "seeded weights")) ADD_FAILURE() << "the seeded weights did not load";

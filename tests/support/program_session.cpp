@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,8 +29,12 @@ std::vector<std::string> programCommand() {
 
 }  // namespace
 
+// Only cross builds name an emulator.
+bool programRunsUnderEmulator() { return sizeof KETTREL_PROGRAM_EMULATOR > 1; }
+
 ProgramSession::ProgramSession(const std::vector<std::string>& arguments,
-                               const std::filesystem::path& workingDirectory) {
+                               const std::filesystem::path& workingDirectory,
+                               std::optional<uint64_t> addressSpaceLimit) {
     int in[2], out[2], err[2];
     if (pipe(in) || pipe(out) || pipe(err)) throw std::runtime_error("pipe failed");
     std::vector<std::string> command = programCommand();
@@ -42,6 +47,10 @@ ProgramSession::ProgramSession(const std::vector<std::string>& arguments,
         dup2(err[1], 2);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
         if (!workingDirectory.empty() && chdir(workingDirectory.c_str()) != 0) _exit(126);
+        if (addressSpaceLimit) {
+            const rlimit limit{rlim_t(*addressSpaceLimit), rlim_t(*addressSpaceLimit)};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+        }
         std::vector<char*> argv;
         for (std::string& word : command) argv.push_back(word.data());
         argv.push_back(nullptr);

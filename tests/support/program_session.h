@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,9 +16,11 @@ namespace fixtures {
 class ProgramSession {
 public:
     // Starts the built engine program (through the emulator in cross builds)
-    // with the given arguments, in the working directory when one is given.
+    // with the given arguments, in the working directory when one is given,
+    // and under a limit of its address space in bytes when one is given.
     explicit ProgramSession(const std::vector<std::string>& arguments = {},
-                            const std::filesystem::path& workingDirectory = {});
+                            const std::filesystem::path& workingDirectory = {},
+                            std::optional<uint64_t> addressSpaceLimit = {});
     ~ProgramSession();
     ProgramSession(const ProgramSession&) = delete;
     ProgramSession& operator=(const ProgramSession&) = delete;
@@ -48,6 +51,10 @@ private:
     bool exited = false;
     int status = 0;
 };
+
+// Whether the program runs through an emulator (cross builds), which lays
+// out the guest's address space itself.
+bool programRunsUnderEmulator();
 
 // The engine program after its two start-up lines, asked as a front end asks.
 class UsiSession : public ProgramSession {

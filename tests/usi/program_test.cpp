@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "eval/evaluation_tables.h"
 #include "support/program_session.h"
 
 using fixtures::ProgramSession;
@@ -192,6 +193,22 @@ TEST(Program, CommandLineModes) {
     ProgramSession makebook({"makebook", "in.txt", "out.txt"});
     EXPECT_TRUE(makebook.readAll().empty());
     EXPECT_EQ(makebook.wait(), 0);
+}
+
+// Under an address-space limit of the size of the evaluation's table block,
+// the loader and the libraries fit (they take a few MB) and the block on top
+// of them cannot: start-up ends with one line and status 1, not a crash.
+TEST(Program, StartUpWithoutRoomForTheTablesEndsWithOneLine) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve address space of their own";
+#else
+    if (fixtures::programRunsUnderEmulator()) GTEST_SKIP() << "the emulator lays out the guest's address space";
+    ProgramSession session({}, {}, sizeof(vek::EvalTables));
+    EXPECT_TRUE(session.readAll().empty());
+    EXPECT_EQ(session.wait(), 1);
+    EXPECT_EQ(session.errorText(),
+              "Failed to allocate " + std::to_string(vek::EVAL_TABLES_MEGABYTES) + " MB for evaluation tables.\n");
+#endif
 }
 
 TEST(Program, GoMate) {
