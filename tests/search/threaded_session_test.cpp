@@ -60,14 +60,6 @@ bool reachesIteration(UsiSession& session, int depth) {
     return false;
 }
 
-// A field of /proc/<pid>/status, as a number.
-long statusField(pid_t pid, const std::string& name) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(name + ":", 0) == 0) return std::stol(line.substr(name.size() + 1));
-    return -1;
-}
-
 // Every thread of the process is asleep, within a watchdog.
 bool allThreadsAsleep(pid_t pid) {
     const std::string dir = "/proc/" + std::to_string(pid) + "/task";
@@ -156,15 +148,15 @@ TEST(ThreadedSession, ManySearchesLeaveNoThreadRunningAndNoMemoryBehind) {
         const std::string position = std::string("sfen ") + vek::benchmarkPositions[i % 17];
         session.writeLine("position " + position);
         ASSERT_TRUE(playsLegally(session.go("go nodes 4000", 120s), position)) << i;
-        if (i == 0) threadsAfterFirst = statusField(session.processId(), "Threads");
-        if (i == 49) memoryAfterWarmUp = statusField(session.processId(), "VmRSS");
+        if (i == 0) threadsAfterFirst = session.statusField("Threads");
+        if (i == 49) memoryAfterWarmUp = session.statusField("VmRSS");
     }
-    EXPECT_EQ(statusField(session.processId(), "Threads"), threadsAfterFirst);
+    EXPECT_EQ(session.statusField("Threads"), threadsAfterFirst);
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     // (AddressSanitizer holds freed blocks back and ThreadSanitizer keeps a
     // history per thread, so memory grows there; the leak check of the
     // AddressSanitizer build at the program's exit stands in.)
-    EXPECT_LT(statusField(session.processId(), "VmRSS") - memoryAfterWarmUp, 4096) << "kB";
+    EXPECT_LT(session.statusField("VmRSS") - memoryAfterWarmUp, 4096) << "kB";
 #endif
     EXPECT_TRUE(allThreadsAsleep(session.processId()));
     session.writeLine("quit");
