@@ -123,19 +123,29 @@ TEST(ThreadedSession, StopQuitAndEndOfInputEndASplitSearch) {
     }
 }
 
-// The poll of thread 0 stops the search once all threads together reach the
-// limit: the nodes reported stay near it.
+// The poll of thread 0 stops the search once all threads together have made
+// the limit's nodes: the count of the last "info" line reaches the limit and
+// overshoots it only by what the threads make between two polls.
 TEST(ThreadedSession, TheNodeLimitCountsEveryThread) {
-    UsiSession session;
-    setThreads(session, 8);
-    session.writeLine("position startpos");
-    const Lines lines = session.go("go nodes 200000", 120s);
-    ASSERT_TRUE(playsLegally(lines, "startpos"));
-    ASSERT_GE(lines.size(), 2u);
-    const std::vector<std::string> speed = wordsOf(lines[lines.size() - 2]);
-    ASSERT_GE(speed.size(), 3u);
-    ASSERT_EQ(speed[1], "nodes");
-    EXPECT_LT(std::stoull(speed[2]), 300000u);
+    constexpr uint64_t LIMIT = 200000;
+    std::string go = "go nodes ";
+    go += std::to_string(LIMIT);
+    for (const int threads : {1, 2, 4, 8}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        UsiSession session;
+        setThreads(session, threads);
+        session.writeLine("position startpos");
+        const Lines lines = session.go(go, 120s);
+        ASSERT_TRUE(playsLegally(lines, "startpos"));
+        ASSERT_GE(lines.size(), 2u);
+        const std::vector<std::string> speed = wordsOf(lines[lines.size() - 2]);
+        ASSERT_GE(speed.size(), 3u);
+        ASSERT_EQ(speed[1], "nodes");
+        const uint64_t nodes = std::stoull(speed[2]);
+        EXPECT_GE(nodes, LIMIT);
+        EXPECT_LE(nodes, LIMIT + LIMIT / 20);
+        EXPECT_EQ(session.wait(), 0);
+    }
 }
 
 TEST(ThreadedSession, ManySearchesLeaveNoThreadRunningAndNoMemoryBehind) {
