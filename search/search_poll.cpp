@@ -22,7 +22,6 @@ void startSearchClock(const GoLimits& limits, int gamePly, const TimeOptions& op
     flags.released = false;
     flags.ponder = limits.ponder != 0;
     pollState.counter = 0;
-    pollState.entries = 0;
     pollState.lastProgressTime = 0;
     searchStartTime = nowMilliseconds();
     searchLimits = limits;
@@ -32,13 +31,15 @@ void startSearchClock(const GoLimits& limits, int gamePly, const TimeOptions& op
 
 namespace {
 
-// One thread: the position's own count, exact on every target. With helping
-// threads the position may be a copy that holds a part of the search only:
-// every thread's node entries then count, thread 0's as polled and the
-// helpers' as published.
+// One thread: the position's own count. With helping threads the position
+// may be a copy that holds a part of the search only, and the nodes of
+// splits still running reach the root only when they end: each thread's
+// count of the moves it made counts instead. Both count what the final
+// "info ... nodes" line reports (moves made, not the entries of search
+// functions, which re-searches and internal deepening enter more than once).
 uint64_t nodesTowardsLimit(const SearchPosition& position) {
     if (threadPool.activeThreads.load(std::memory_order_relaxed) == 1) return position.nodes;
-    return pollState.entries + uint64_t(pollState.counter) + helperNodeEntries(threadPool);
+    return nodesOfAllThreads(threadPool);
 }
 
 }  // namespace

@@ -16,7 +16,6 @@ namespace vek {
 struct PollState {
     int32_t counter = 0;          // node entries on thread 0 since the last poll
     int32_t interval = 30000;     // set by every search start
-    uint64_t entries = 0;         // thread 0's node entries before the last poll, this search
     int64_t lastProgressTime = 0;  // elapsed ms at the last progress flag
 };
 
@@ -35,13 +34,10 @@ void checkInputAndLimits(const SearchPosition& position);
 // input also end the wait and set the quit flag. Other flags stay as they are.
 void awaitStopCommand();
 
-// The node entry of every search function: thread 0 counts the node and
-// polls once the counter exceeds the interval; a helping thread only counts.
+// The node entry of every search function: thread 0 counts the entry and
+// polls once the counter exceeds the interval.
 inline void pollAtNodeEntry(const SearchPosition& position) {
-    if (position.threadIndex != 0) {
-        countHelperNode(threadPool, position.threadIndex);
-    } else if (++pollState.counter > pollState.interval) {
-        pollState.entries += uint64_t(pollState.counter);
+    if (position.threadIndex == 0 && ++pollState.counter > pollState.interval) {
         pollState.counter = 0;
         checkInputAndLimits(position);
     }

@@ -6,6 +6,7 @@
 #include "board/make_move.h"
 #include "eval/evaluation.h"
 #include "eval/update_eval.h"
+#include "search/thread_pool.h"
 
 namespace vek {
 
@@ -91,15 +92,20 @@ void SearchPosition::rebaseToCurrentState() {
     currentState = &ownState;
 }
 
-void SearchPosition::makeSearchMove(Move move, StateRecord& record, BoardState& slot, bool givesCheck) {
+void SearchPosition::countNode() {
     ++nodes;
+    countNodeMade(threadPool, threadIndex);
+}
+
+void SearchPosition::makeSearchMove(Move move, StateRecord& record, BoardState& slot, bool givesCheck) {
+    countNode();
     pushRecord(move, record);
     slot = *currentState;
     playOnCopy(move, slot, givesCheck);
 }
 
 void SearchPosition::makeSearchMove(Move move, StateRecord& record, BoardStateSlot& slot, bool givesCheck) {
-    ++nodes;
+    countNode();
     pushRecord(move, record);
     playOnCopy(move, slot.copyOf(*currentState), givesCheck);
 }

@@ -92,6 +92,8 @@ public:
     void unmakeNullMove(const NullMoveUndo& undo);
 
 private:
+    // A search move: the position's count and its thread's.
+    void countNode();
     void pushRecord(Move move, StateRecord& record);
     // The rest of a search move once the slot holds the copied board state.
     void playOnCopy(Move move, BoardState& slot, bool givesCheck);

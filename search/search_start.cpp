@@ -33,14 +33,18 @@ void applyOptions(const SearchPosition& root) {
     readSearchSettings();
     setDrawValue(optionNumber("DrawValue"), root.sideToMove());
     readThreadOptions(threadPool);
+    prepareTable();
+}
+
+}  // namespace
+
+void prepareTable() {
     transpositionTable.resize(optionNumber("Hash"));
     if (optionIsTrue("Clear Hash")) {
         engineOptions()["Clear Hash"].setValue("false");
         transpositionTable.clear();
     }
 }
-
-}  // namespace
 
 bool answerWithoutSearch(Move move, const GoLimits& limits) {
     searchFlags.quit = false;

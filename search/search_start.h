@@ -19,4 +19,11 @@ bool startSearch(SearchPosition& root, const GoLimits& limits, const Move* searc
 // "quit" or the end of input.
 bool answerWithoutSearch(Move move, const GoLimits& limits);
 
+// The table as the options ask for it: sized by "Hash", and emptied once
+// "Clear Hash" was pressed (the button then reads "false" again). Sizing and
+// clearing take time, so the front end's commands call this while the engine
+// is idle ("setoption" of either option, "isready"); the search start calls
+// it too and then finds nothing left to do.
+void prepareTable();
+
 }  // namespace vek

@@ -78,17 +78,16 @@ void wakeActiveThreads(ThreadPool& pool) {
     for (int i = 0; i < active; ++i) {
         ThreadSlot& slot = pool.slots[i];
         slot.maxPly.store(0, std::memory_order_relaxed);
-        slot.nodeBatches.store(0, std::memory_order_relaxed);
+        slot.nodesMade.store(0, std::memory_order_relaxed);
         const std::lock_guard<std::mutex> lock(slot.mutex);
         slot.sleepCondition.notify_one();
     }
 }
 
-uint64_t helperNodeEntries(const ThreadPool& pool) {
+uint64_t nodesOfAllThreads(const ThreadPool& pool) {
     uint64_t total = 0;
     const int active = pool.activeThreads.load(std::memory_order_relaxed);
-    for (int i = 1; i < active; ++i)
-        total += uint64_t(pool.slots[i].nodeBatches.load(std::memory_order_relaxed)) * NODE_BATCH;
+    for (int i = 0; i < active; ++i) total += pool.slots[i].nodesMade.load(std::memory_order_relaxed);
     return total;
 }
 

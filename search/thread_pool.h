@@ -34,8 +34,6 @@ inline constexpr int MAX_SPLIT_RECORDS = 8;
 // A thread's pieces of split work nest at most once per split it masters,
 // plus the worker's own outermost one.
 inline constexpr int MAX_WORK_NESTING = MAX_SPLIT_RECORDS + 1;
-// Helping threads publish their node entries in batches of this many.
-inline constexpr int NODE_BATCH = 256;
 
 enum ThreadState : int32_t {
     THREAD_STARTING = 0,
@@ -59,14 +57,18 @@ struct alignas(64) ThreadSlot {
     // The thread's own, touched by no other thread while it runs: the fresh
     // stacks of each nesting level of split work (made on first use, so that
     // a master helping below its own split point never works on the entries
-    // and evaluation slots it still uses), and its node entries not yet
-    // published in nodeBatches (which thread 0 reads for the node limit).
+    // and evaluation slots it still uses).
     std::unique_ptr<ThreadStacks> workStacks[MAX_WORK_NESTING];
     int32_t workNesting = 0;
-    int32_t nodeCounter = 0;
-    std::atomic<uint32_t> nodeBatches{0};
     pthread_t handle{};
     bool started = false;
+
+    // The moves this thread has made in the current search, on whichever
+    // position copy, counted as the positions count their nodes. Written by
+    // the thread alone, read by thread 0 for the node limit; on a line of its
+    // own, so that the writes do not disturb the readers of the state above.
+    // (32 bits wrap only far beyond any node limit.)
+    alignas(64) std::atomic<uint32_t> nodesMade{0};
 };
 
 struct ThreadPool {
@@ -122,16 +124,16 @@ inline void raiseMaxPly(ThreadPool& pool, int thread, int ply) {
     if (ply > maxPly.load(std::memory_order_relaxed)) maxPly.store(ply, std::memory_order_relaxed);
 }
 
-// A helping thread's node entry; only the thread itself writes its counts.
-inline void countHelperNode(ThreadPool& pool, int thread) {
-    ThreadSlot& slot = pool.slots[thread];
-    if (++slot.nodeCounter < NODE_BATCH) return;
-    slot.nodeCounter = 0;
-    slot.nodeBatches.store(slot.nodeBatches.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+// A move made by the thread; only the thread itself writes its count.
+inline void countNodeMade(ThreadPool& pool, int thread) {
+    std::atomic<uint32_t>& made = pool.slots[thread].nodesMade;
+    made.store(made.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
-// The node entries the helping threads have published in this search.
-uint64_t helperNodeEntries(const ThreadPool& pool);
+// The nodes that all active threads together have made in this search: the
+// total that the search's own count reaches once every split has handed its
+// nodes back to the root.
+uint64_t nodesOfAllThreads(const ThreadPool& pool);
 
 // Makes the node a split point and returns when its moves are done or its
 // window closed, with alpha and the best value written back; nothing happens

@@ -1,11 +1,15 @@
 #include "search/transposition_table.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <limits>
-#include <new>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace vek {
 
@@ -21,32 +25,85 @@ uint32_t packMoveWord(const TranspositionEntry& e) {
 }
 uint32_t packPair(int16_t a, int16_t b) { return uint32_t(uint16_t(a)) | uint32_t(uint16_t(b)) << 16; }
 
+uint32_t loadWord(uint32_t& word) { return std::atomic_ref<uint32_t>(word).load(std::memory_order_relaxed); }
+void storeWord(uint32_t& word, uint32_t value) {
+    std::atomic_ref<uint32_t>(word).store(value, std::memory_order_relaxed);
+}
+
+[[noreturn]] void allocationFailed(int megabytes) {
+    std::cerr << "Failed to allocate " << megabytes << " MB for transposition table." << std::endl;
+    std::exit(1);
+}
+
+size_t pageBytes() {
+    const long page = sysconf(_SC_PAGESIZE);
+    return page > 0 ? size_t(page) : 4096;
+}
+
+// Fresh pages arrive zeroed, but only when first touched: brought in now,
+// while no search runs, they cost no search its time. False when the system
+// has not the memory for them.
+bool bringIntoMemory(char* block, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    if (madvise(block, bytes, MADV_POPULATE_WRITE) == 0) {
+        // An emulator may take the advice and do nothing: then the first
+        // page is still out.
+        unsigned char resident = 0;
+        if (mincore(block, 1, &resident) == 0 && (resident & 1)) return true;
+    } else if (errno == ENOMEM) {
+        return false;
+    }
+#endif
+    // An older kernel: touch every page (a zero over a zero).
+    const size_t step = pageBytes();
+    for (size_t offset = 0; offset < bytes; offset += step) static_cast<volatile char*>(block)[offset] = 0;
+    return true;
+}
+
 }  // namespace
 
-TranspositionTable::~TranspositionTable() { std::free(table); }
+TranspositionTable::~TranspositionTable() { release(table, size_t(clusterCount)); }
 
-// A block of a huge page or more is aligned to one and offered to the kernel
+// Zero-filled pages straight from the system, no cluster constructed. A
+// block of a huge page or more is aligned to one and offered to the kernel
 // for huge pages: a probe then seldom misses the address translation cache
 // on top of the data cache.
 TranspositionTable::Cluster* TranspositionTable::allocate(size_t count) {
     const size_t bytes = count * sizeof(Cluster);
-    const size_t alignment = bytes >= HUGE_PAGE ? HUGE_PAGE : alignof(Cluster);
-    void* const block = std::aligned_alloc(alignment, (bytes + alignment - 1) / alignment * alignment);
-    if (!block) return nullptr;
+    const size_t slack = bytes >= HUGE_PAGE ? HUGE_PAGE : 0;
+    if (bytes > std::numeric_limits<size_t>::max() - slack) return nullptr;
+    void* const mapped = mmap(nullptr, bytes + slack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    char* block = static_cast<char*>(mapped);
+    if (slack) {
+        // Keep the aligned part of the mapping, give the rest back.
+        char* const end = block + bytes + slack;
+        char* const aligned = block + (HUGE_PAGE - reinterpret_cast<uintptr_t>(block) % HUGE_PAGE) % HUGE_PAGE;
+        if (aligned != block) munmap(block, size_t(aligned - block));
+        if (aligned + bytes != end) munmap(aligned + bytes, size_t(end - (aligned + bytes)));
+        block = aligned;
 #ifdef MADV_HUGEPAGE
-    if (alignment == HUGE_PAGE) madvise(block, bytes, MADV_HUGEPAGE);
+        madvise(block, bytes, MADV_HUGEPAGE);
 #endif
-    Cluster* const clusters = static_cast<Cluster*>(block);
-    for (size_t i = 0; i < count; ++i) new (&clusters[i]) Cluster();
-    return clusters;
+    }
+    if (!bringIntoMemory(block, bytes)) {
+        munmap(block, bytes);
+        return nullptr;
+    }
+    // The clusters are trivial types: the zero bytes are empty clusters.
+    return reinterpret_cast<Cluster*>(block);
 }
 
-TranspositionEntry TranspositionTable::read(const Slot& slot) {
-    const uint32_t w1 = slot.words[1].load(std::memory_order_relaxed);
-    const uint32_t w2 = slot.words[2].load(std::memory_order_relaxed);
-    const uint32_t w3 = slot.words[3].load(std::memory_order_relaxed);
+void TranspositionTable::release(Cluster* clusters, size_t count) {
+    if (clusters) munmap(clusters, count * sizeof(Cluster));
+}
+
+TranspositionEntry TranspositionTable::read(Slot& slot) {
+    const uint32_t w1 = loadWord(slot.words[1]);
+    const uint32_t w2 = loadWord(slot.words[2]);
+    const uint32_t w3 = loadWord(slot.words[3]);
     TranspositionEntry e;
-    e.key32 = slot.words[0].load(std::memory_order_relaxed) ^ w1 ^ w2 ^ w3;
+    e.key32 = loadWord(slot.words[0]) ^ w1 ^ w2 ^ w3;
     e.move = CompactMove(w1);
     e.bound = uint8_t(w1 >> 16);
     e.generation = uint8_t(w1 >> 24);
@@ -59,16 +116,16 @@ TranspositionEntry TranspositionTable::read(const Slot& slot) {
 
 void TranspositionTable::write(Slot& slot, const TranspositionEntry& e) {
     const uint32_t w1 = packMoveWord(e), w2 = packPair(e.value, e.depth), w3 = packPair(e.staticValue, e.staticMargin);
-    slot.words[0].store(e.key32 ^ w1 ^ w2 ^ w3, std::memory_order_relaxed);
-    slot.words[1].store(w1, std::memory_order_relaxed);
-    slot.words[2].store(w2, std::memory_order_relaxed);
-    slot.words[3].store(w3, std::memory_order_relaxed);
+    storeWord(slot.words[0], e.key32 ^ w1 ^ w2 ^ w3);
+    storeWord(slot.words[1], w1);
+    storeWord(slot.words[2], w2);
+    storeWord(slot.words[3], w3);
 }
 
 std::optional<TranspositionEntry> TranspositionTable::probe(PositionKey key) const {
     if (!table) return std::nullopt;
     const uint32_t key32 = uint32_t(key >> 32);
-    for (const Slot& slot : clusterOf(key).entries) {
+    for (Slot& slot : clusterOf(key).entries) {
         const TranspositionEntry e = read(slot);
         if (e.key32 == key32) return e;
     }
@@ -130,26 +187,20 @@ void TranspositionTable::resize(int megabytes) {
     uint64_t count = MIN_CLUSTERS;
     while (count * 2 * sizeof(Cluster) <= budget) count *= 2;
     if (count == clusterCount) return;
-    std::free(table);
+    // The old block goes first, so that both never need room at once.
+    release(table, size_t(clusterCount));
     table = nullptr;
     clusterCount = 0;
     // A block larger than the address space is a failed allocation too.
-    if (count > std::numeric_limits<size_t>::max() / sizeof(Cluster)) {
-        std::cerr << "Failed to allocate " << megabytes << " MB for transposition table." << std::endl;
-        std::exit(1);
-    }
+    if (count > std::numeric_limits<size_t>::max() / sizeof(Cluster)) allocationFailed(megabytes);
     table = allocate(size_t(count));
-    if (!table) {
-        std::cerr << "Failed to allocate " << megabytes << " MB for transposition table." << std::endl;
-        std::exit(1);
-    }
+    if (!table) allocationFailed(megabytes);
     clusterCount = count;
 }
 
+// One pass of zeroes: no search runs, so the words need no atomic access.
 void TranspositionTable::clear() {
-    for (uint64_t c = 0; c < clusterCount; ++c)
-        for (Slot& slot : table[c].entries)
-            for (std::atomic<uint32_t>& word : slot.words) word.store(0, std::memory_order_relaxed);
+    if (table) std::memset(static_cast<void*>(table), 0, size_t(clusterCount) * sizeof(Cluster));
 }
 
 }  // namespace vek

@@ -2,16 +2,20 @@
 // Four 16-byte entries make a 64-byte cluster; the key's lower half selects
 // the cluster, its upper half identifies the entry.
 //
-// Each entry is four 32-bit words written and read one by one. The first
-// holds the key's upper half XOR the other three, so an entry torn by two
-// threads writing at once no longer matches its key and reads as a miss: a
-// torn entry can cost a re-search, never a wrong move or a false value.
+// Each entry is four 32-bit words written and read one by one, as relaxed
+// atomics. The first holds the key's upper half XOR the other three, so an
+// entry torn by two threads writing at once no longer matches its key and
+// reads as a miss: a torn entry can cost a re-search, never a wrong move or
+// a false value.
+//
+// The words are plain memory otherwise: the block comes from the system as
+// zero pages, and clearing it while no search runs is one pass of zeroes.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 
 #include "search/compact_move.h"
 #include "search/position_keys.h"
@@ -51,9 +55,11 @@ public:
     // survives replacement like a fresh one.
     void refresh(PositionKey key);
     // Sizes the table to the largest power of two of clusters that fits the
-    // megabytes (at least 1024); the same count keeps the contents. A failed
-    // allocation ends the process.
+    // megabytes (at least 1024); the same count keeps the contents. The new
+    // block is empty and already in memory, so that no search pays for its
+    // pages. A failed allocation ends the process. Only while no search runs.
     void resize(int megabytes);
+    // Empties every entry and keeps the generation. Only while no search runs.
     void clear();
     void newSearch() { generation = uint8_t(generation + 1); }
 
@@ -62,15 +68,17 @@ public:
 
 private:
     struct Slot {
-        std::atomic<uint32_t> words[4];
+        uint32_t words[4];  // only through std::atomic_ref while a search may run
     };
     struct alignas(64) Cluster {
         Slot entries[4];
     };
     static_assert(sizeof(Cluster) == 64);
+    static_assert(std::is_trivial_v<Cluster>, "a block of zero bytes is a block of empty clusters");
 
     static Cluster* allocate(size_t count);
-    static TranspositionEntry read(const Slot& slot);
+    static void release(Cluster* clusters, size_t count);
+    static TranspositionEntry read(Slot& slot);
     static void write(Slot& slot, const TranspositionEntry& entry);
     Cluster& clusterOf(PositionKey key) const { return table[uint32_t(key) & (clusterCount - 1)]; }
 

@@ -10,7 +10,7 @@
 #include "eval/progress_tables.h"
 #include "search/book.h"
 #include "search/clock.h"
-#include "search/transposition_table.h"
+#include "search/search_start.h"
 #include "usi/command_loop.h"
 #include "usi/engine_options.h"
 #include "usi/number_words.h"
@@ -25,8 +25,8 @@ bool isReadyCommand() {
         std::cerr << "set up failed\n";
         return false;
     }
-    // The table is made now, so that the first search's clock does not pay for it.
-    transpositionTable.resize(optionNumber("Hash"));
+    // The table is made (or cleared) now, so that no search's clock pays for it.
+    prepareTable();
     std::cout << "readyok" << std::endl;
     return true;
 }

@@ -121,10 +121,13 @@ void setOptionCommand(std::istringstream& words) {
         while (words >> word) value += " " + word;
     EngineOptions& options = engineOptions();
     const auto option = options.find(name);
-    if (option == options.end())
+    if (option == options.end()) {
         std::cout << "No such option: " << name << std::endl;
-    else
-        option->second.setValue(value);
+        return;
+    }
+    option->second.setValue(value);
+    // No search runs now: the table follows at once rather than on the next move's clock.
+    if (option->first == "Hash" || option->first == "Clear Hash") prepareTable();
 }
 
 void usiCommand() {

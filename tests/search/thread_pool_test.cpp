@@ -1,5 +1,6 @@
 // The thread pool in the test process: whom a split point books, which
-// nodes split, the workers asleep after a search, and the start-up failure.
+// nodes split, the workers asleep after a search, the threads' node counts,
+// and the start-up failure.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -128,6 +129,20 @@ TEST(ThreadPool, WorkersSleepAfterASearch) {
         }
         EXPECT_TRUE(fixtures::workersAsleep()) << sleeping;
         for (int i = 1; i < MAX_THREADS; ++i) EXPECT_EQ(threadPool.slots[i].state, THREAD_IDLE) << i;
+    }
+}
+
+// Each thread counts the moves it makes, on whichever position copy: together
+// they make the count that reaches the root once every split point has handed
+// its nodes back, so the node limit and the final count agree.
+TEST(ThreadPool, TheThreadsCountsAddUpToTheRootsCount) {
+    for (const int threads : {1, 4, 12}) {
+        const ThreadedSearch pool({threads, 4, 5, false});
+        fixtures::SearchHarness node("startpos");
+        const uint64_t helpersBefore = fixtures::helperNodeCount();
+        node.deepen(7);
+        EXPECT_EQ(fixtures::helperNodeCount() > helpersBefore, threads > 1) << threads;
+        EXPECT_EQ(nodesOfAllThreads(threadPool), node.position.nodes) << threads;
     }
 }
 

@@ -60,14 +60,6 @@ bool reachesIteration(UsiSession& session, int depth) {
     return false;
 }
 
-// A field of /proc/<pid>/status, as a number.
-long statusField(pid_t pid, const std::string& name) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(name + ":", 0) == 0) return std::stol(line.substr(name.size() + 1));
-    return -1;
-}
-
 // Every thread of the process is asleep, within a watchdog.
 bool allThreadsAsleep(pid_t pid) {
     const std::string dir = "/proc/" + std::to_string(pid) + "/task";
@@ -131,19 +123,29 @@ TEST(ThreadedSession, StopQuitAndEndOfInputEndASplitSearch) {
     }
 }
 
-// The poll of thread 0 stops the search once all threads together reach the
-// limit: the nodes reported stay near it.
+// The poll of thread 0 stops the search once all threads together have made
+// the limit's nodes: the count of the last "info" line reaches the limit and
+// overshoots it only by what the threads make between two polls.
 TEST(ThreadedSession, TheNodeLimitCountsEveryThread) {
-    UsiSession session;
-    setThreads(session, 8);
-    session.writeLine("position startpos");
-    const Lines lines = session.go("go nodes 200000", 120s);
-    ASSERT_TRUE(playsLegally(lines, "startpos"));
-    ASSERT_GE(lines.size(), 2u);
-    const std::vector<std::string> speed = wordsOf(lines[lines.size() - 2]);
-    ASSERT_GE(speed.size(), 3u);
-    ASSERT_EQ(speed[1], "nodes");
-    EXPECT_LT(std::stoull(speed[2]), 300000u);
+    constexpr uint64_t LIMIT = 200000;
+    std::string go = "go nodes ";
+    go += std::to_string(LIMIT);
+    for (const int threads : {1, 2, 4, 8}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        UsiSession session;
+        setThreads(session, threads);
+        session.writeLine("position startpos");
+        const Lines lines = session.go(go, 120s);
+        ASSERT_TRUE(playsLegally(lines, "startpos"));
+        ASSERT_GE(lines.size(), 2u);
+        const std::vector<std::string> speed = wordsOf(lines[lines.size() - 2]);
+        ASSERT_GE(speed.size(), 3u);
+        ASSERT_EQ(speed[1], "nodes");
+        const uint64_t nodes = std::stoull(speed[2]);
+        EXPECT_GE(nodes, LIMIT);
+        EXPECT_LE(nodes, LIMIT + LIMIT / 20);
+        EXPECT_EQ(session.wait(), 0);
+    }
 }
 
 TEST(ThreadedSession, ManySearchesLeaveNoThreadRunningAndNoMemoryBehind) {
@@ -156,15 +158,15 @@ TEST(ThreadedSession, ManySearchesLeaveNoThreadRunningAndNoMemoryBehind) {
         const std::string position = std::string("sfen ") + vek::benchmarkPositions[i % 17];
         session.writeLine("position " + position);
         ASSERT_TRUE(playsLegally(session.go("go nodes 4000", 120s), position)) << i;
-        if (i == 0) threadsAfterFirst = statusField(session.processId(), "Threads");
-        if (i == 49) memoryAfterWarmUp = statusField(session.processId(), "VmRSS");
+        if (i == 0) threadsAfterFirst = session.statusField("Threads");
+        if (i == 49) memoryAfterWarmUp = session.statusField("VmRSS");
     }
-    EXPECT_EQ(statusField(session.processId(), "Threads"), threadsAfterFirst);
+    EXPECT_EQ(session.statusField("Threads"), threadsAfterFirst);
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     // (AddressSanitizer holds freed blocks back and ThreadSanitizer keeps a
     // history per thread, so memory grows there; the leak check of the
     // AddressSanitizer build at the program's exit stands in.)
-    EXPECT_LT(statusField(session.processId(), "VmRSS") - memoryAfterWarmUp, 4096) << "kB";
+    EXPECT_LT(session.statusField("VmRSS") - memoryAfterWarmUp, 4096) << "kB";
 #endif
     EXPECT_TRUE(allThreadsAsleep(session.processId()));
     session.writeLine("quit");

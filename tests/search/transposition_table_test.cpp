@@ -1,7 +1,12 @@
-// The transposition table: sizes, the replacement rule, the compact move, the
-// walks along a principal variation, and entries written by several threads.
+// The transposition table: sizes, a failed allocation, the replacement rule,
+// the compact move, the walks along a principal variation, and entries
+// written by several threads.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <iterator>
 #include <random>
 #include <sstream>
@@ -50,6 +55,26 @@ TEST(TranspositionTable, Sizes) {
     table.clear();
     EXPECT_FALSE(table.probe(keyInCluster(1)));
     EXPECT_EQ(table.currentGeneration(), 1) << "clearing keeps the generation";
+}
+
+// A death test suite runs before the others, so no worker runs yet when the
+// child is forked.
+TEST(TranspositionTableDeathTest, AFailedAllocationEndsTheProgramWithStatusOne) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            // A 32-bit address space cannot hold the block at all; a 64-bit
+            // one gets 1 GB beyond what the process has mapped (the
+            // sanitizers' shadow memory included).
+            long pages = 0;
+            std::ifstream("/proc/self/statm") >> pages;
+            rlimit limit;
+            limit.rlim_cur = limit.rlim_max = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(1) << 30);
+            setrlimit(RLIMIT_AS, &limit);
+            TranspositionTable table;
+            table.resize(8192);
+        },
+        ::testing::ExitedWithCode(1), "^Failed to allocate 8192 MB for transposition table.\n$");
 }
 
 TEST(TranspositionTable, ReplacementRule) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -144,6 +145,13 @@ int ProgramSession::wait(std::chrono::milliseconds timeout) {
         usleep(2000);
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+long ProgramSession::statusField(const std::string& name) const {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(name + ":", 0) == 0) return std::stol(line.substr(name.size() + 1));
+    return -1;
 }
 
 std::string ProgramSession::errorText() {

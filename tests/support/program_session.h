@@ -41,6 +41,9 @@ public:
     std::string errorText();
     // The child process (the emulator's in cross builds), for a look at /proc.
     pid_t processId() const { return pid; }
+    // A field of the child's /proc status ("Threads", "VmRSS" in kB, ...) as a
+    // number; -1 without it.
+    long statusField(const std::string& name) const;
 
 private:
     bool fill(int fd, std::string& buffer, std::chrono::milliseconds timeout);

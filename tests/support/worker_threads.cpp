@@ -62,7 +62,7 @@ uint64_t helperNodeCount() {
     uint64_t total = 0;
     for (int i = 1; i < MAX_THREADS; ++i) {
         const ThreadSlot& slot = threadPool.slots[i];
-        total += uint64_t(slot.nodeBatches.load()) * NODE_BATCH + uint64_t(slot.nodeCounter);
+        total += slot.nodesMade.load();
     }
     return total;
 }

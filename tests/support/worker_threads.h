@@ -23,8 +23,8 @@ public:
     ThreadedSearch& operator=(const ThreadedSearch&) = delete;
 };
 
-// Node entries the helping threads have searched: compare two readings
-// taken within one ThreadedSearch.
+// Moves the helping threads have made: compare two readings taken within
+// one ThreadedSearch.
 uint64_t helperNodeCount();
 
 // Waits (within a watchdog) until every worker thread of the test process is

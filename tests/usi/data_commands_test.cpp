@@ -1,10 +1,14 @@
 // "isready", "eval", "perft", "d" and "show_tree" through the program's
-// pipes, with the engine's default data set in ./data.
+// pipes, with the engine's default data set in ./data; and the table that
+// "isready" and the options "Hash" and "Clear Hash" prepare while the engine
+// is idle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,6 +53,17 @@ long long perftCount(UsiSession& session, const std::string& command) {
     for (const std::string& line : lines)
         if (startsWith(line, "Nodes ")) return std::stoll(line.substr(6));
     return -1;
+}
+
+// The generation of the table's entry for the game position, as "show_tree"
+// prints it first; nothing when the table holds no such entry.
+std::optional<int> rootEntryGeneration(UsiSession& session, ErrorsSince& errors) {
+    session.ask("show_tree");
+    std::istringstream dump(errors.next());
+    const std::string field = "tte->generation=";
+    for (std::string line; std::getline(dump, line);)
+        if (startsWith(line, field)) return std::stoi(line.substr(field.size()));
+    return std::nullopt;
 }
 
 }  // namespace
@@ -230,4 +245,78 @@ TEST(DataCommands, ShowTree) {
     const char* const fields[] = {"tte->value=", "tte->type=", "tte->generation=", "tte->depth=", "tte->static_value="};
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(startsWith(entry[i], fields[i])) << entry[i];
     EXPECT_TRUE(startsWith(entry[5], "move=Move(+,")) << entry[5] << " after bestmove " << best;
+}
+
+// "Hash" and "Clear Hash" act on the table as soon as they are set: a new
+// cluster count empties it, the same count keeps it, the button empties it
+// and springs back (so "isready" does not clear it again), and the
+// generation goes on across a clear.
+TEST(DataCommands, TheTableFollowsItsOptionsAtOnce) {
+    UsiSession session({}, fixtures::defaultDataDirectory());
+    ErrorsSince errors(session);
+    session.ask("setoption name OwnBook value false");
+    ASSERT_EQ(session.ask("isready"), Lines{"readyok"});
+    ASSERT_FALSE(session.go("go depth 3").empty());
+    const std::optional<int> first = rootEntryGeneration(session, errors);
+    ASSERT_TRUE(first);
+    session.ask("setoption name Hash value 65");  // as many clusters as 64
+    EXPECT_EQ(rootEntryGeneration(session, errors), first) << "the same count keeps the entries";
+    session.ask("setoption name Clear Hash");
+    EXPECT_FALSE(rootEntryGeneration(session, errors)) << "cleared before any search";
+    ASSERT_FALSE(session.go("go depth 3").empty());
+    EXPECT_EQ(rootEntryGeneration(session, errors), *first + 1) << "the generation goes on";
+    ASSERT_EQ(session.ask("isready"), Lines{"readyok"});
+    EXPECT_EQ(rootEntryGeneration(session, errors), *first + 1) << "the button reads false again";
+    session.ask("setoption name Hash value 4");
+    EXPECT_FALSE(rootEntryGeneration(session, errors)) << "a new size starts empty";
+}
+
+// Every way a front end may size or clear a large table between moves costs
+// the next move nothing: its "go byoyomi 100" answers about as fast as one
+// with nothing to prepare, and the table is already in memory when the search
+// starts (pages that arrive zeroed on first touch would move the cost into
+// the search).
+TEST(DataCommands, NoMovePaysForTheTable) {
+    using Clock = std::chrono::steady_clock;
+    const int big = sizeof(void*) == 8 ? 2048 : 1024;  // megabytes
+    const std::string bigHash = "setoption name Hash value " + std::to_string(big);
+    const std::string halfHash = "setoption name Hash value " + std::to_string(big / 2);
+    const struct Row {
+        const char* name;
+        std::vector<std::string> commands;  // "go" stands for a search
+        int megabytes;
+    } rows[] = {
+        {"a new size, isready, no search yet", {bigHash, "isready"}, big},
+        {"a search, a new size", {"go", bigHash}, big},
+        {"a search at the size, Clear Hash, isready", {bigHash, "go", "setoption name Clear Hash", "isready"}, big},
+        {"a search at the size, Clear Hash", {bigHash, "go", "setoption name Clear Hash"}, big},
+        {"a search at Hash 64, a new size", {"setoption name Hash value 64", "go", halfHash}, big / 2},
+    };
+    const std::string go = "go byoyomi 100";
+    const auto timedGo = [&](UsiSession& session) {
+        const Clock::time_point start = Clock::now();
+        const Lines answer = session.go(go);
+        EXPECT_FALSE(answer.empty() || !startsWith(answer.back(), "bestmove")) << "no bestmove";
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        UsiSession session({}, fixtures::defaultDataDirectory());
+        session.ask("setoption name OwnBook value false");
+        ASSERT_EQ(session.ask("isready"), Lines{"readyok"});
+        session.ask("position startpos moves 7g7f 3c3d");
+        timedGo(session);  // (an emulator translates the code of the first search)
+        const auto unprepared = std::min(timedGo(session), timedGo(session));
+        for (const std::string& command : row.commands) {
+            if (command == "go")
+                ASSERT_FALSE(session.go(go).empty());
+            else if (command == "isready")
+                ASSERT_EQ(session.ask(command), Lines{"readyok"});
+            else
+                EXPECT_TRUE(session.ask(command).empty());
+        }
+        EXPECT_GE(session.statusField("VmRSS"), long(row.megabytes) * 1024) << "kB in memory before the search";
+        EXPECT_LT(timedGo(session), 2 * unprepared + std::chrono::milliseconds(50));
+        EXPECT_EQ(session.wait(), 0);
+    }
 }
