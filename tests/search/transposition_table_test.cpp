@@ -205,7 +205,11 @@ TEST(PrincipalVariation, RepetitionsAndTheLimit) {
 }
 
 // Several threads store and probe one cluster at once: every entry read back
-// belongs to one store, whole.
+// belongs to one store, whole. The check word shows a tear by the words that
+// differ between the two stores; the fields here differ between any two keys
+// in each way a tear can mix them (depth; move; static value; move XOR static
+// value, which share the check word's lower half), as real entries almost
+// always do.
 TEST(TranspositionTable, ConcurrentEntriesStayWhole) {
     TranspositionTable table;
     table.resize(1);
@@ -214,13 +218,16 @@ TEST(TranspositionTable, ConcurrentEntriesStayWhole) {
         for (int i = 0; i < 100000; ++i) {
             const uint32_t upper = 1 + rng() % 64;
             const PositionKey key = keyInCluster(upper * 0x9e3779b1u, 3);  // keys look random, as real ones do
+            const int value = int16_t(upper * 0x6c8f), depth = int(upper);
+            const CompactMove move = CompactMove(upper * 257);
+            const int staticValue = int16_t(move ^ uint16_t(upper * 0x3b9d));
             if (rng() & 1) {
-                table.store(key, int(upper) * 3, BOUND_EXACT, int(upper), CompactMove(upper * 5), -int(upper), 0);
+                table.store(key, value, BOUND_EXACT, depth, move, staticValue, 0);
             } else if (const auto e = table.probe(key)) {
-                ASSERT_EQ(e->value, int(upper) * 3);
-                ASSERT_EQ(e->depth, int(upper));
-                ASSERT_TRUE(e->move == upper * 5 || e->move == 0);
-                ASSERT_EQ(e->staticValue, -int(upper));
+                ASSERT_EQ(e->value, value);
+                ASSERT_EQ(e->depth, depth);
+                ASSERT_EQ(e->move, move);
+                ASSERT_EQ(e->staticValue, staticValue);
             }
         }
     };
