@@ -15,6 +15,7 @@
 #include "usi/engine_options.h"
 #include "usi/number_words.h"
 #include "usi/perft.h"
+#include "usi/search_texts.h"
 
 namespace vek {
 
