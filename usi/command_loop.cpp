@@ -72,15 +72,18 @@ void positionCommand(std::istringstream& words) {
     setPositionFromSfen(rootPosition(), text);
 }
 
+// The list is emptied first: a refused command leaves nothing ignored.
 void ignoreMovesCommand(std::istringstream& words) {
     const BoardState& st = rootPosition().state();
+    std::vector<Move>& ignored = ignoredRootMoves();
+    ignored.clear();
     std::vector<Move> moves;
     for (std::string word; words >> word;) {
         const Move m = usi::strToMove(word, st);
         if (!isPlayableMove(st, m)) throw usi::ParseError("illegal move " + word);
         moves.push_back(m);
     }
-    ignoredRootMoves() = moves;
+    ignored = moves;
 }
 
 }  // namespace

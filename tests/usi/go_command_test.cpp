@@ -233,6 +233,20 @@ TEST(GoCommand, MovesToSearchAndToIgnore) {
     EXPECT_EQ(bestMoveOf(session.go("go depth 2")), all[0]);
     session.ask(ignore + " " + all[0]);
     EXPECT_TRUE(answersLegally(session.go("go depth 2"), START));
+    // A refused list leaves nothing ignored: with the most PV lines, one
+    // line per legal move.
+    session.ask("setoption name MultiPV value 500");
+    for (const char* refused : {"ignore_moves zz99", "ignore_moves 1a1a"}) {
+        session.ask(ignore);
+        session.ask(refused);
+        const Lines lines = session.go("go depth 1");
+        EXPECT_TRUE(answersLegally(lines, START)) << refused;
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& l) { return startsWith(l, "info depth 1 seldepth "); }),
+                  std::ssize(all))
+            << refused;
+    }
+    session.ask("setoption name MultiPV value 1");
     // More moves to search than a position can have: the list holds what fits.
     std::string many = "go depth 1 searchmoves";
     for (int i = 0; i < 700; ++i) many += i % 2 ? " 2g2f" : " 7g7f";
