@@ -202,29 +202,55 @@ TEST(GoCommand, InputDuringASearch) {
 }
 
 // The moves to search and to ignore: the answer is among them, or outside
-// the ignored ones; a list that leaves nothing searches every legal move.
+// the ignored ones; a list that leaves nothing searches every legal move. A
+// word that is no legal move here is left out with a line on the error
+// stream, and a keyword ends the list: every "go" gets its one answer.
 TEST(GoCommand, MovesToSearchAndToIgnore) {
     UsiSession session;
     session.ask("position startpos");
     std::vector<std::string> all = legalTexts(START);
     struct Case {
         std::string setUp, go;
-        std::vector<std::string> allowed;
+        std::vector<std::string> allowed;  // empty: any but the ignored 7g7f and 2g2f
+        std::string leftOut;               // the word the error stream names
     } const cases[] = {
-        {"", "go depth 3 searchmoves 7g7f 2g2f", {"7g7f", "2g2f"}},
-        {"", "go depth 3 searchmoves 1g1f", {"1g1f"}},
-        {"ignore_moves 7g7f 2g2f", "go depth 2", {}},  // anything else
-        {"", "go depth 2", all},                        // the ignore list is gone
+        {"", "go depth 3 searchmoves 7g7f 2g2f", {"7g7f", "2g2f"}, ""},
+        {"", "go depth 3 searchmoves 1g1f", {"1g1f"}, ""},
+        {"ignore_moves 7g7f 2g2f", "go depth 2", {}, ""},  // anything else
+        {"", "go depth 2", all, ""},                        // the ignore list is gone
+        {"", "go depth 3 searchmoves 3c3d", all, "3c3d"},  // the other side's move
+        {"", "go depth 3 searchmoves 2g2f 3c3d", {"2g2f"}, "3c3d"},
+        {"", "go depth 3 searchmoves pass", all, "pass"},
+        {"", "go depth 3 searchmoves resign", all, "resign"},
+        {"", "go depth 3 searchmoves win", all, "win"},
+        {"", "go depth 3 searchmoves 2g2f+", all, "2g2f+"},  // no promotion there
+        {"", "go depth 3 searchmoves P*5e", all, "P*5e"},    // nothing in hand
+        {"", "go depth 2 searchmoves zz99 1g1f", {"1g1f"}, "zz99"},
+        {"", "go searchmoves 2g2f depth 3", {"2g2f"}, ""},
+        {"", "go searchmoves 1g1f 9g9f movetime 100 searchmoves 2g2f", {"1g1f", "9g9f", "2g2f"}, ""},
+        {"ignore_moves 7g7f 2g2f", "go depth 2 searchmoves 3c3d", {}, "3c3d"},
     };
     for (const Case& c : cases) {
         if (!c.setUp.empty()) session.ask(c.setUp);
+        const size_t errorsBefore = session.errorText().size();
         const Lines lines = session.go(c.go);
         EXPECT_TRUE(answersLegally(lines, START)) << c.go;
+        EXPECT_EQ(session.ask("echo next"), Lines{"next"}) << "nothing after the bestmove: " << c.go;
         if (c.allowed.empty())
             EXPECT_FALSE(bestMoveOf(lines) == "7g7f" || bestMoveOf(lines) == "2g2f") << c.setUp;
         else
             EXPECT_TRUE(contains(c.allowed, bestMoveOf(lines))) << c.go << ": " << bestMoveOf(lines);
+        const std::string errors = session.errorText().substr(errorsBefore);
+        if (c.leftOut.empty())
+            EXPECT_EQ(errors, "") << c.go;
+        else
+            EXPECT_TRUE(startsWith(errors, "searchmoves leaves out " + c.leftOut + ": ") &&
+                        std::count(errors.begin(), errors.end(), '\n') == 1)
+                << c.go << ": " << errors;
     }
+    // The limit after the list is read as one.
+    const Lines afterList = session.go("go searchmoves 2g2f depth 3");
+    EXPECT_TRUE(contains(afterList, "info depth 3") && !contains(afterList, "info depth 4"));
     // Ignoring every move but one plays that one; ignoring all plays on.
     std::vector<std::string> others(all.begin() + 1, all.end());
     std::string ignore = "ignore_moves";
@@ -253,9 +279,6 @@ TEST(GoCommand, MovesToSearchAndToIgnore) {
     const Lines manyAnswer = session.go(many);
     EXPECT_TRUE(answersLegally(manyAnswer, START));
     EXPECT_TRUE(bestMoveOf(manyAnswer) == "7g7f" || bestMoveOf(manyAnswer) == "2g2f") << bestMoveOf(manyAnswer);
-    // An illegal move to search refuses the command: no search, no answer.
-    EXPECT_EQ(session.ask("go depth 2 searchmoves 7g7e"), Lines{});
-    EXPECT_NE(session.errorText().find("go refused: "), std::string::npos);
 }
 
 // "win" only when the side to move meets the declaration rule, at once and
