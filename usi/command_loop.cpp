@@ -11,6 +11,7 @@
 #include "board/position_text.h"
 #include "board/rule_checks.h"
 #include "eval/evaluation.h"
+#include "search/input_poll.h"
 #include "search/pv_walks.h"
 #include "usi/data_commands.h"
 #include "usi/position_display.h"
@@ -115,11 +116,6 @@ void setPositionFromSfen(SearchPosition& position, std::string_view text) {
     position.rootRecord.key = computePositionKey(position.ownState);
     playMoves(position, moves);
     if (position.eval) buildEvaluation(*position.eval, position.ownState);
-}
-
-std::deque<std::string>& heldCommandLines() {
-    static std::deque<std::string> lines;
-    return lines;
 }
 
 bool nextCommandLine(std::string& line) {

@@ -24,7 +24,7 @@ namespace {
 
 // While the mate solver runs, input is read as during a search: "stop", a
 // "gameover" line, "quit" or the end of input end the solve, "echo " lines
-// are answered, others dropped.
+// and "isready" are answered, others dropped.
 struct MateInput {
     bool quit = false;
 
@@ -37,6 +37,7 @@ struct MateInput {
             case PolledCommand::STOP:
             case PolledCommand::GAMEOVER: return true;
             case PolledCommand::ECHO: std::cout << polled.echoText << std::endl; return false;
+            case PolledCommand::ISREADY: answerIsReadyMeanwhile(line); return false;
             case PolledCommand::PONDERHIT:
             case PolledCommand::NONE: return false;
         }

@@ -68,6 +68,16 @@ bool contains(const std::vector<std::string>& list, const std::string& word) {
 
 std::string bestMoveOf(const Lines& lines) { return lines.empty() ? "" : wordsOf(lines.back()).at(1); }
 
+// What the program writes up to its next "bestmove" (or until the timeout).
+Lines linesUpToBestMove(UsiSession& session, std::chrono::milliseconds timeout) {
+    Lines lines;
+    while (auto line = session.readLine(timeout)) {
+        lines.push_back(*line);
+        if (startsWith(*line, "bestmove")) break;
+    }
+    return lines;
+}
+
 struct ReleasedAnswer {
     Lines lines;                  // the answer, without the echo
     bool answeredUnasked = false;  // a bestmove came before the release
@@ -191,14 +201,88 @@ TEST(GoCommand, InputDuringASearch) {
     session.writeLine("go infinite");
     session.writeLine("echo two words");
     EXPECT_EQ(session.readUntil("two words", 20s).back(), "two words");
-    session.writeLine("isready");
+    session.writeLine("usi");
     session.writeLine("stop");
     session.writeLine("echo after");
     const Lines lines = session.readUntil("after", 20s);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines.back(), "after");
     EXPECT_TRUE(answersLegally(Lines(lines.begin(), lines.end() - 1), MIDDLE_GAME));
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "readyok"), 0) << "isready is dropped while searching";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "usiok"), 0) << "usi is dropped while searching";
+}
+
+// "isready" during a search gets "readyok" at once, and the search goes on
+// as if it had not come: a pondering or infinite one still waits for its
+// release, also in the wait after it ran out of work.
+TEST(GoCommand, IsReadyIsAnsweredWhileSearching) {
+    UsiSession session({}, fixtures::defaultDataDirectory());
+    EXPECT_EQ(session.ask("isready"), Lines{"readyok"});
+    session.ask(std::string("position ") + MIDDLE_GAME);
+    struct Case {
+        const char* go;
+        const char* release;  // null: the search ends by itself
+    } const cases[] = {
+        {"go infinite", "stop"},
+        {"go ponder btime 60000 wtime 60000", "ponderhit"},
+        {"go ponder depth 1", "stop"},  // the "isready" comes in the wait
+        {"go movetime 2500", nullptr},
+    };
+    for (const Case& c : cases) {
+        session.writeLine(c.go);
+        session.writeLine("echo thinking");
+        Lines lines = session.readUntil("thinking", 20s);
+        session.writeLine("isready");
+        const Lines ready = session.readUntil("readyok", 5s);
+        lines.insert(lines.end(), ready.begin(), ready.end());
+        ASSERT_FALSE(ready.empty()) << c.go;
+        EXPECT_EQ(ready.back(), "readyok") << c.go;
+        const Lines more = linesUpToBestMove(session, c.release ? 300ms : 20s);
+        lines.insert(lines.end(), more.begin(), more.end());
+        EXPECT_FALSE(c.release && startsWith(lines.back(), "bestmove")) << c.go << ": answered unasked";
+        if (c.release) {
+            const Lines rest = session.go(c.release, 20s);
+            lines.insert(lines.end(), rest.begin(), rest.end());
+        }
+        std::erase_if(lines, [](const std::string& l) { return l == "thinking" || l == "readyok"; });
+        EXPECT_TRUE(answersLegally(lines, MIDDLE_GAME)) << c.go;
+        EXPECT_EQ(session.ask("echo next"), Lines{"next"}) << c.go;
+    }
+
+    // On one thread a fixed search counts the same nodes with an "isready"
+    // read at its first poll as without one.
+    session.ask("setoption name Threads value 1");
+    auto nodesOfSearch = [&](bool ping) {
+        session.ask("setoption name Clear Hash");
+        session.writeLine("go depth 5");
+        if (ping) session.writeLine("isready");
+        const Lines lines = linesUpToBestMove(session, 60s);
+        const auto ready = std::find(lines.begin(), lines.end(), "readyok");
+        EXPECT_EQ(ready != lines.end(), ping) << "readyok before the bestmove";
+        std::string nodes = "<none>";
+        for (const std::string& line : lines)
+            if (startsWith(line, "info nodes ")) nodes = wordsOf(line)[2];
+        return nodes;
+    };
+    const std::string plain = nodesOfSearch(false);
+    EXPECT_EQ(nodesOfSearch(true), plain);
+    EXPECT_EQ(nodesOfSearch(false), plain);
+}
+
+// Before the data are loaded, a search's "isready" is answered after its
+// "bestmove", once the command loop has loaded them (the search threads read
+// the weights while it runs).
+TEST(GoCommand, IsReadyBeforeTheDataWaitsForTheSearch) {
+    UsiSession session({}, fixtures::defaultDataDirectory());
+    session.ask(std::string("position ") + MIDDLE_GAME);
+    session.writeLine("go infinite");
+    session.writeLine("echo thinking");
+    session.readUntil("thinking", 20s);
+    session.writeLine("isready");
+    session.writeLine("echo asked");
+    const Lines meanwhile = session.readUntil("asked", 20s);
+    EXPECT_EQ(std::count(meanwhile.begin(), meanwhile.end(), "readyok"), 0);
+    EXPECT_TRUE(answersLegally(session.go("stop"), MIDDLE_GAME));
+    EXPECT_EQ(session.readLine(20s), "readyok");
 }
 
 // The moves to search and to ignore: the answer is among them, or outside
