@@ -96,6 +96,13 @@ Move legalBookMove(const std::string& text, const BoardState& st) {
     }
 }
 
+bool failedOpening(const std::string& path) {
+    bookIndex.clear();
+    bookNodes.clear();
+    std::cerr << "Failed opening book file: " << path << std::endl;
+    return false;
+}
+
 }  // namespace
 
 BookNode::BookNode(const std::vector<std::string>& moveTexts, std::string key, int32_t value)
@@ -114,10 +121,7 @@ bool loadBookFile(const std::string& path) {
     bookIndex.clear();
     bookNodes.clear();
     std::ifstream in(path);
-    if (!in) {
-        std::cerr << "Failed opening book file: " << path << std::endl;
-        return false;
-    }
+    if (!in) return failedOpening(path);
     for (std::string line; std::getline(in, line);) {
         const std::vector<std::string> fields = fieldsOf(line);
         if (line.empty() || fields.size() != 2) {
@@ -132,6 +136,8 @@ bool loadBookFile(const std::string& path) {
         bookIndex[fields[0]] = int32_t(bookNodes.size());
         bookNodes.push_back(std::move(node));
     }
+    // A path that opens but cannot be read (a directory) is no book file.
+    if (in.bad()) return failedOpening(path);
     return true;
 }
 

@@ -4,6 +4,7 @@
 // input without a terminal, and the one rule that reads such a line.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -30,7 +31,7 @@ bool readInputLine(std::string& line);
 
 // What a line read during a computation asks for, judged by its first word
 // as the command loop judges commands.
-enum class PolledCommand { NONE, STOP, QUIT, PONDERHIT, GAMEOVER, ECHO };
+enum class PolledCommand { NONE, STOP, QUIT, PONDERHIT, GAMEOVER, ECHO, ISREADY };
 
 struct PolledLine {
     PolledCommand command = PolledCommand::NONE;
@@ -39,5 +40,18 @@ struct PolledLine {
 
 // "echo" counts only when a blank follows it; the word alone asks nothing.
 PolledLine readPolledLine(std::string_view line);
+
+// Lines read during a computation that the command loop answers after it,
+// in order, before any further line of input.
+std::deque<std::string>& heldCommandLines();
+
+// Whether "isready" has loaded the data; set by the command that loads them.
+void noteDataLoaded(bool loaded);
+
+// A front end may ask "isready" at any time. Once the data are loaded it gets
+// "readyok" at once and the computation goes on; before that the line waits
+// among the held lines, and the command loop loads the data after the
+// computation (a search's threads read the weights while it runs).
+void answerIsReadyMeanwhile(const std::string& line);
 
 }  // namespace vek

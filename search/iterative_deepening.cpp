@@ -168,8 +168,11 @@ Move deepenIteratively(SearchPosition& pos, const Move* searchMoves, Move& ponde
         const int selectiveDepth = threadPool.slots[pos.threadIndex].maxPly;
         for (int k = 0; k < std::min(candidates, settings.multiPvOption); ++k)
             std::cout << pvInfoLine(rootCandidates[k], pos, i, selectiveDepth, alpha, beta, k) << std::endl;
+        // The log shows what the first info line shows, also for an iteration a
+        // stop cut short (its root result is then no score of a line).
         if (searchLogInUse())
-            searchLogFile << searchLogPvLine(pos, i, result.best, searchElapsed(), rootCandidates[0].pv) << std::endl;
+            searchLogFile << searchLogPvLine(pos, i, rootCandidates[0].score, searchElapsed(), rootCandidates[0].pv)
+                          << std::endl;
 
         if (i == 1) {
             if (candidates == 1 || rootCandidates[0].score > rootCandidates[1].score + EASY_MOVE_MARGIN)

@@ -132,8 +132,10 @@ int quiesce(SearchPosition& pos, SearchStackEntry* ss, int alpha, int beta, int 
 
     if (inCheck && best == -SCORE_INFINITE) return isPawnDrop((ss - 1)->currentMove) ? SCORE_MATE - ply : ply - SCORE_MATE;
 
-    transpositionTable.store(key, scoreToTable(best, ply), boundOf(best, alphaAtEntry, beta), tableDepth,
-                             encodeCompactMove(ss->bestMove), ss->eval, ss->evalMargin);
+    // After a stop the children returned the draw value: nothing to keep.
+    if (!searchFlags.stop)
+        transpositionTable.store(key, scoreToTable(best, ply), boundOf(best, alphaAtEntry, beta), tableDepth,
+                                 encodeCompactMove(ss->bestMove), ss->eval, ss->evalMargin);
     return best;
 }
 

@@ -50,7 +50,10 @@ void checkInputAndLimits(const SearchPosition& position) {
         std::string line;
         const bool read = readInputLine(line);
         const PolledLine polled = read ? readPolledLine(line) : PolledLine{PolledCommand::QUIT, {}};
-        if (polled.command != PolledCommand::ECHO && polled.command != PolledCommand::NONE) flags.released = true;
+        // Lines the front end may send at any time answer without ending the search.
+        const bool answersOnly = polled.command == PolledCommand::ECHO || polled.command == PolledCommand::ISREADY ||
+                                 polled.command == PolledCommand::NONE;
+        if (!answersOnly) flags.released = true;
         switch (polled.command) {
             case PolledCommand::QUIT:
                 flags.stop = true;
@@ -58,6 +61,7 @@ void checkInputAndLimits(const SearchPosition& position) {
                 flags.ponder = false;
                 return;
             case PolledCommand::ECHO: std::cout << polled.echoText << std::endl; break;
+            case PolledCommand::ISREADY: answerIsReadyMeanwhile(line); break;
             case PolledCommand::STOP:
             case PolledCommand::GAMEOVER:
                 flags.ponder = false;
@@ -100,6 +104,7 @@ void awaitStopCommand() {
             case PolledCommand::GAMEOVER: return;
             case PolledCommand::QUIT: searchFlags.quit = true; return;
             case PolledCommand::ECHO: std::cout << polled.echoText << std::endl; break;
+            case PolledCommand::ISREADY: answerIsReadyMeanwhile(line); break;
             case PolledCommand::NONE: break;
         }
     }

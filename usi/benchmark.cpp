@@ -17,6 +17,7 @@
 #include "usi/engine_options.h"
 #include "usi/go_limits.h"
 #include "usi/perft.h"
+#include "usi/search_texts.h"
 
 namespace vek {
 

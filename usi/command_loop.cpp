@@ -11,6 +11,7 @@
 #include "board/position_text.h"
 #include "board/rule_checks.h"
 #include "eval/evaluation.h"
+#include "search/input_poll.h"
 #include "search/pv_walks.h"
 #include "usi/data_commands.h"
 #include "usi/position_display.h"
@@ -72,15 +73,18 @@ void positionCommand(std::istringstream& words) {
     setPositionFromSfen(rootPosition(), text);
 }
 
+// The list is emptied first: a refused command leaves nothing ignored.
 void ignoreMovesCommand(std::istringstream& words) {
     const BoardState& st = rootPosition().state();
+    std::vector<Move>& ignored = ignoredRootMoves();
+    ignored.clear();
     std::vector<Move> moves;
     for (std::string word; words >> word;) {
         const Move m = usi::strToMove(word, st);
         if (!isPlayableMove(st, m)) throw usi::ParseError("illegal move " + word);
         moves.push_back(m);
     }
-    ignoredRootMoves() = moves;
+    ignored = moves;
 }
 
 }  // namespace
@@ -112,11 +116,6 @@ void setPositionFromSfen(SearchPosition& position, std::string_view text) {
     position.rootRecord.key = computePositionKey(position.ownState);
     playMoves(position, moves);
     if (position.eval) buildEvaluation(*position.eval, position.ownState);
-}
-
-std::deque<std::string>& heldCommandLines() {
-    static std::deque<std::string> lines;
-    return lines;
 }
 
 bool nextCommandLine(std::string& line) {

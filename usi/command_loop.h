@@ -3,7 +3,6 @@
 // positions.
 #pragma once
 
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,9 +19,6 @@ enum class CommandResult {
     SET_UP_FAILED,  // "isready" could not load the data: the program ends with a failure status
 };
 
-// Lines read while a command that answers no input ran (a perft count),
-// answered before any further line of standard input.
-std::deque<std::string>& heldCommandLines();
 // The next line to answer, a held one first; false at the end of input or
 // on a read failure.
 bool nextCommandLine(std::string& line);

@@ -10,11 +10,13 @@
 #include "eval/progress_tables.h"
 #include "search/book.h"
 #include "search/clock.h"
+#include "search/input_poll.h"
 #include "search/search_start.h"
 #include "usi/command_loop.h"
 #include "usi/engine_options.h"
 #include "usi/number_words.h"
 #include "usi/perft.h"
+#include "usi/search_texts.h"
 
 namespace vek {
 
@@ -27,6 +29,7 @@ bool isReadyCommand() {
     }
     // The table is made (or cleared) now, so that no search's clock pays for it.
     prepareTable();
+    noteDataLoaded(true);
     std::cout << "readyok" << std::endl;
     return true;
 }

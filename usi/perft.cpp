@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iostream>
-#include <limits>
 #include <string>
 #include <utility>
 
@@ -61,13 +60,6 @@ int32_t perftPliesWithinCap(int32_t plies) {
     if (plies <= PERFT_MAX_PLIES) return plies;
     std::cerr << "perft counts at most " << PERFT_MAX_PLIES << " plies" << std::endl;
     return PERFT_MAX_PLIES;
-}
-
-int32_t nodesPerSecond(uint64_t nodes, int64_t elapsedMs) {
-    constexpr int32_t MOST = std::numeric_limits<int32_t>::max();
-    if (elapsedMs <= 0) return nodes == 0 ? 0 : MOST;
-    const double rate = double(nodes) / (double(elapsedMs) / 1000.0);
-    return rate >= double(MOST) ? MOST : int32_t(rate);
 }
 
 }  // namespace vek

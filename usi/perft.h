@@ -36,9 +36,4 @@ struct PerftInput {
 // the end of input is no reason to stop.
 uint64_t perft(SearchPosition& position, int32_t depth, PerftInput* input = nullptr);
 
-// Nodes per second over the elapsed milliseconds, truncated to 32 bits with
-// saturation; no time at all gives 0 for no nodes and the largest rate for
-// some.
-int32_t nodesPerSecond(uint64_t nodes, int64_t elapsedMs);
-
 }  // namespace vek

@@ -24,7 +24,7 @@ namespace {
 
 // While the mate solver runs, input is read as during a search: "stop", a
 // "gameover" line, "quit" or the end of input end the solve, "echo " lines
-// are answered, others dropped.
+// and "isready" are answered, others dropped.
 struct MateInput {
     bool quit = false;
 
@@ -37,12 +37,40 @@ struct MateInput {
             case PolledCommand::STOP:
             case PolledCommand::GAMEOVER: return true;
             case PolledCommand::ECHO: std::cout << polled.echoText << std::endl; return false;
+            case PolledCommand::ISREADY: answerIsReadyMeanwhile(line); return false;
             case PolledCommand::PONDERHIT:
             case PolledCommand::NONE: return false;
         }
         return false;
     }
 };
+
+const char* const CLOCK_WORDS[4] = {"btime", "wtime", "binc", "winc"};
+const char* const LIMIT_WORDS[5] = {"movestogo", "depth", "nodes", "movetime", "byoyomi"};
+const char* const FLAG_WORDS[4] = {"infinite", "ponder", "mate", "searchmoves"};
+
+bool among(const auto& list, const std::string& word) {
+    return std::find(std::begin(list), std::end(list), word) != std::end(list);
+}
+
+// A word "go" reads as a limit or a flag; it ends a list of moves to search.
+bool isGoKeyword(const std::string& word) {
+    return among(CLOCK_WORDS, word) || among(LIMIT_WORDS, word) || among(FLAG_WORDS, word);
+}
+
+// A move to search, if the word names one that is legal here. A front end
+// waits for the answer, so a word that does not is left out with a note and
+// the "go" goes on.
+bool readSearchMove(const std::string& text, const BoardState& st, Move& move) {
+    try {
+        move = usi::strToMove(text, st);
+        if (isLegalMove(st, move)) return true;
+        std::cerr << "searchmoves leaves out " << text << ": not a legal move" << std::endl;
+    } catch (const std::exception& e) {
+        std::cerr << "searchmoves leaves out " << text << ": " << e.what() << std::endl;
+    }
+    return false;
+}
 
 bool goMate(std::istringstream& words) {
     int32_t depth = 0;
@@ -64,8 +92,15 @@ bool goCommand(std::istringstream& words) {
     int searchMoveCount = 0;
     SearchPosition& root = rootPosition();
     const BoardState& st = root.state();
-    static const char* const CLOCK_WORDS[4] = {"btime", "wtime", "binc", "winc"};
+    bool listingMoves = false;  // after "searchmoves", up to the next keyword
     for (std::string word; words >> word;) {
+        if (listingMoves && !isGoKeyword(word)) {
+            Move m;
+            // The list holds every move a position can have; more are repeats.
+            if (readSearchMove(word, st, m) && searchMoveCount < MAX_MOVES - 1) searchMoves[searchMoveCount++] = m;
+            continue;
+        }
+        listingMoves = false;
         if (word == "infinite") {
             limits.infinite = 1;
         } else if (word == "ponder") {
@@ -73,8 +108,7 @@ bool goCommand(std::istringstream& words) {
         } else if (const auto clockWord = std::find(std::begin(CLOCK_WORDS), std::end(CLOCK_WORDS), word);
                    clockWord != std::end(CLOCK_WORDS)) {
             if (!readNumber(words, clock[clockWord - CLOCK_WORDS])) break;
-        } else if (word == "movestogo" || word == "depth" || word == "nodes" || word == "movetime" ||
-                   word == "byoyomi") {
+        } else if (among(LIMIT_WORDS, word)) {
             int32_t& field = word == "movestogo" ? limits.movesToGo
                              : word == "depth"   ? limits.depth
                              : word == "nodes"   ? limits.nodes
@@ -83,12 +117,7 @@ bool goCommand(std::istringstream& words) {
         } else if (word == "mate") {
             return goMate(words);
         } else if (word == "searchmoves") {
-            for (std::string text; words >> text;) {
-                const Move m = usi::strToMove(text, st);
-                if (!isLegalMove(st, m)) throw usi::ParseError("illegal move " + text);
-                // The list holds every move a position can have; more are repeats.
-                if (searchMoveCount < MAX_MOVES - 1) searchMoves[searchMoveCount++] = m;
-            }
+            listingMoves = true;
         }
     }
     searchMoves[searchMoveCount] = MOVE_NONE;

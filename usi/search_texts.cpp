@@ -1,8 +1,10 @@
 #include "usi/search_texts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iomanip>
+#include <limits>
 #include <sstream>
 
 #include "board/move_text.h"
@@ -40,6 +42,17 @@ std::string logTimeText(int64_t ms) {
 
 std::string scoreToUsi(int score) {
     return "cp " + std::to_string(std::abs(score) <= SHOWN_AS_MATE ? score / 2 : score);
+}
+
+int32_t nodesPerSecond(uint64_t nodes, int64_t elapsedMs) {
+    constexpr uint64_t MOST = uint64_t(std::numeric_limits<int32_t>::max());
+    if (elapsedMs <= 0) return 0;
+    // Nodes per millisecond first, then the rest, so that no product
+    // overflows (the rest's only for times beyond any real one).
+    const uint64_t ms = uint64_t(elapsedMs), perMs = nodes / ms, rest = nodes % ms;
+    if (perMs > MOST / 1000) return int32_t(MOST);
+    const uint64_t restRate = ms <= UINT64_MAX / 1000 ? rest * 1000 / ms : rest / (ms / 1000);
+    return int32_t(std::min(perMs * 1000 + restRate, MOST));
 }
 
 std::string speedToUsi(uint64_t nodes) {

@@ -15,10 +15,10 @@ namespace vek {
 // "cp " and half the score; a mate score (beyond 29799) as it is.
 std::string scoreToUsi(int score);
 
-// Nodes per second over the elapsed time; 0 before a millisecond has passed.
-inline int64_t nodesPerSecond(uint64_t nodes, int64_t elapsedMs) {
-    return elapsedMs > 0 ? int64_t(nodes * 1000) / elapsedMs : 0;
-}
+// Nodes per second over the elapsed milliseconds, truncated, at most the
+// largest 32-bit number; 0 before a millisecond has passed. Every speed
+// figure of the engine (info lines, search log, perft, benchmark) uses it.
+int32_t nodesPerSecond(uint64_t nodes, int64_t elapsedMs);
 
 // " nodes N nps X time T" since the search start (T at least 1, X 0 when no
 // time has passed yet).

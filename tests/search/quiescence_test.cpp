@@ -1,10 +1,12 @@
 // The quiescence search: what its stand-pat leaves in the table, where quiet
-// checks stop, and the evasion it must always try.
+// checks stop, the evasion it must always try, and no store after a stop.
 #include <gtest/gtest.h>
 
 #include "board/move_text.h"
 #include "board/position_text.h"
 #include "search/node_search.h"
+#include "search/search_flags.h"
+#include "search/search_poll.h"
 #include "search/transposition_table.h"
 #include "support/board_fixtures.h"
 #include "support/colour_mirror.h"
@@ -59,4 +61,20 @@ TEST(Quiescence, OnlyEvasionIsTried) {
     const uint64_t nodes = h.position.nodes;
     EXPECT_GT(quiesce<NON_PV>(h.position, h.root, -1, 0, 0), -SCORE_MATE);
     EXPECT_GT(h.position.nodes, nodes);
+}
+
+// A stop that comes while the node's captures are searched makes them return
+// the draw value: the node then leaves the table as it was.
+TEST(Quiescence, NothingStoredAfterAStop) {
+    SearchHarness h("sfen lnsgkgsnl/1r5b1/pppppp1pp/6p2/9/2P6/PP1PPPPPP/1B5R1/LNSGKGSNL b - 1");  // bishops face to face
+    quiesce<PV>(h.position, h.root, -SCORE_INFINITE, SCORE_INFINITE, 0);
+    ASSERT_TRUE(transpositionTable.probe(h.position.key())) << "unstopped, the node stores its value";
+
+    transpositionTable.clear();
+    fixtures::ScriptedInput input({"stop"}, false);
+    pollState.counter = 0;
+    pollState.interval = 1;  // the first child polls and reads the stop
+    quiesce<PV>(h.position, h.root, -SCORE_INFINITE, SCORE_INFINITE, 0);
+    EXPECT_TRUE(searchFlags.stop);
+    EXPECT_FALSE(transpositionTable.probe(h.position.key()));
 }

@@ -3,9 +3,11 @@
 // move-time and clock limits; then the wait at the end of a ponder search.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
+#include "search/input_poll.h"
 #include "search/search_flags.h"
 #include "search/search_poll.h"
 #include "search/time_budget.h"
@@ -254,6 +256,33 @@ TEST(AwaitStopCommand, EndsOnTheLinesThatEndASearch) {
     }
 }
 
+// "isready" is answered at once, during the search and in the wait after
+// it, and changes nothing: the search goes on and a pondering or infinite one
+// still waits. Before the data are loaded it is held for the command loop.
+TEST_F(SearchPoll, IsReadyIsAnsweredMeanwhile) {
+    heldCommandLines().clear();
+    for (const bool loaded : {true, false}) {
+        noteDataLoaded(loaded);
+        const std::string answer = loaded ? "readyok\n" : "";
+        startAt0(infinite(true));
+        FakeClock clock(10);
+        ScriptedInput input({"isready"}, false);
+        ::testing::internal::CaptureStdout();
+        checkInputAndLimits(position);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), answer);
+        EXPECT_EQ(flagsNow(), (Flags{false, false, true}));
+        EXPECT_FALSE(searchFlags.released);
+
+        ScriptedInput wait({"isready", "isready\r", "stop"}, false);
+        ::testing::internal::CaptureStdout();
+        awaitStopCommand();
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), answer + answer);
+        const std::deque<std::string> held(loaded ? 0 : 3, "isready");
+        EXPECT_EQ(heldCommandLines(), held);
+    }
+    heldCommandLines().clear();
+}
+
 TEST(PolledLines, FirstWordDecides) {
     const std::pair<const char*, PolledCommand> cases[] = {
         {"stop", PolledCommand::STOP},          {"\tstop\t", PolledCommand::STOP},
@@ -261,6 +290,7 @@ TEST(PolledLines, FirstWordDecides) {
         {"ponderhit", PolledCommand::PONDERHIT}, {"gameover draw", PolledCommand::GAMEOVER},
         {"gameoverdraw", PolledCommand::NONE},  {"echo", PolledCommand::NONE},
         {"  echo  a b", PolledCommand::ECHO},   {"go", PolledCommand::NONE},
+        {"isready", PolledCommand::ISREADY},     {"isreadyx", PolledCommand::NONE},
     };
     for (const auto& [line, command] : cases) EXPECT_EQ(readPolledLine(line).command, command) << line;
     EXPECT_EQ(readPolledLine("  echo  a b").echoText, " a b");

@@ -27,6 +27,7 @@
 #include "support/reference_rules.h"
 #include "support/search_seams.h"
 #include "usi/engine_options.h"
+#include "usi/search_texts.h"
 
 using namespace vek;
 using fixtures::FakeClock;
@@ -431,4 +432,36 @@ TEST(SearchStart, SearchLog) {
     engineOptions()["Search Log Filename"].setValue("/nonexistent/directory/log.txt");
     EXPECT_TRUE(isLegalAnswer(root.position, search(root.position, depthLimit(2)).bestMoveWord()));
     EXPECT_TRUE(isLegalAnswer(root.position, search(root.position, depthLimit(1)).bestMoveWord()));
+}
+
+// A node limit cuts the last iteration short. Its log line shows the score
+// that its info line shows, the first candidate's, never the root's opening
+// bound (-#0).
+TEST(SearchStart, SearchLogOfACutIteration) {
+    const std::string path = ::testing::TempDir() + "search_start_cut_log.txt";
+    OptionScope options{{"Use Search Log", "true"}, {"Search Log Filename", path.c_str()}};
+    FakeClock clock;
+    ScriptedInput input({}, false);
+    Root root("sfen lnsgkgsnl/1r5b1/p1pppp1pp/1p4p2/9/2P4P1/PP1PPPP1P/1B5R1/LNSGKGSNL b - 1");
+    for (int32_t limit = 1000; limit <= 20000; limit += 1900) {
+        std::remove(path.c_str());
+        GoLimits limits;
+        limits.nodes = limit;
+        const SearchRun run = search(root.position, limits);
+        std::ifstream file(path);
+        const Lines log = splitLines(std::string(std::istreambuf_iterator<char>(file), {}));
+        const auto totals =
+            std::find_if(log.begin(), log.end(), [](const std::string& l) { return startsWith(l, "Nodes: "); });
+        ASSERT_TRUE(totals != log.end()) << limit;
+        // The last iteration's line: above the totals and its PV's continuation lines.
+        const auto line = std::find_if(std::make_reverse_iterator(totals), log.rend(),
+                                       [](const std::string& l) { return !startsWith(l, std::string(28, ' ')); });
+        ASSERT_TRUE(line != log.rend()) << limit;
+        const std::string& last = *line;
+        const RootCandidate& first = rootCandidates[0];
+        const std::string shown = searchLogPvLine(root.position, run.iterations().back(), first.score, 0, first.pv);
+        EXPECT_EQ(last.substr(0, 10), shown.substr(0, 10)) << limit << ": " << last;
+        EXPECT_EQ(last.find("-#0"), std::string::npos) << limit << ": " << last;
+    }
+    std::remove(path.c_str());
 }

@@ -90,9 +90,10 @@ TEST(DataCommands, IsReadyTwice) {
         << session.errorText();
 }
 
-// Each data file missing or broken: the loader's message, "set up failed",
-// no answer after it and a failure status.
+// Each data file missing, broken or a directory: the loader's message, "set
+// up failed", no answer after it and a failure status.
 TEST(DataCommands, IsReadyWithAFileMissingOrBroken) {
+    const char* const DIRECTORY = "<a directory>";
     struct Case {
         const char* file;
         const char* text;  // null: the file is removed
@@ -104,16 +105,23 @@ TEST(DataCommands, IsReadyWithAFileMissingOrBroken) {
         {"eval.bin", "short", "Failed to load OpenMidEndingEval data"},
         {"book.txt", nullptr, "Failed opening book file: ./data/book.txt\n"},
         {"book.txt", "no separator\n", "format error in the book file : no separator\n"},
+        {"progress.txt", DIRECTORY, "Failed to load NewProgress data from file ./data/progress.txt\n"},
+        {"eval.bin", DIRECTORY, "file ./data/eval.bin\n"},
+        {"book.txt", DIRECTORY, "Failed opening book file: ./data/book.txt\n"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + (c.text ? " broken" : " missing"));
+        SCOPED_TRACE(std::string(c.file) + (c.text == DIRECTORY ? " a directory" : c.text ? " broken" : " missing"));
         fixtures::TempDirectory dir;
         fixtures::writeDefaultData(dir.path());
         const fs::path file = dir.path() / "data" / c.file;
-        if (c.text)
-            writeText(file, c.text);
-        else
+        if (c.text == DIRECTORY) {
             fs::remove(file);
+            fs::create_directory(file);
+        } else if (c.text) {
+            writeText(file, c.text);
+        } else {
+            fs::remove(file);
+        }
         UsiSession session({}, dir.path());
         session.writeLine("isready");
         session.writeLine("echo still there");

@@ -68,6 +68,16 @@ bool contains(const std::vector<std::string>& list, const std::string& word) {
 
 std::string bestMoveOf(const Lines& lines) { return lines.empty() ? "" : wordsOf(lines.back()).at(1); }
 
+// What the program writes up to its next "bestmove" (or until the timeout).
+Lines linesUpToBestMove(UsiSession& session, std::chrono::milliseconds timeout) {
+    Lines lines;
+    while (auto line = session.readLine(timeout)) {
+        lines.push_back(*line);
+        if (startsWith(*line, "bestmove")) break;
+    }
+    return lines;
+}
+
 struct ReleasedAnswer {
     Lines lines;                  // the answer, without the echo
     bool answeredUnasked = false;  // a bestmove came before the release
@@ -191,40 +201,140 @@ TEST(GoCommand, InputDuringASearch) {
     session.writeLine("go infinite");
     session.writeLine("echo two words");
     EXPECT_EQ(session.readUntil("two words", 20s).back(), "two words");
-    session.writeLine("isready");
+    session.writeLine("usi");
     session.writeLine("stop");
     session.writeLine("echo after");
     const Lines lines = session.readUntil("after", 20s);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines.back(), "after");
     EXPECT_TRUE(answersLegally(Lines(lines.begin(), lines.end() - 1), MIDDLE_GAME));
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "readyok"), 0) << "isready is dropped while searching";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "usiok"), 0) << "usi is dropped while searching";
+}
+
+// "isready" during a search gets "readyok" at once, and the search goes on
+// as if it had not come: a pondering or infinite one still waits for its
+// release, also in the wait after it ran out of work.
+TEST(GoCommand, IsReadyIsAnsweredWhileSearching) {
+    UsiSession session({}, fixtures::defaultDataDirectory());
+    EXPECT_EQ(session.ask("isready"), Lines{"readyok"});
+    session.ask(std::string("position ") + MIDDLE_GAME);
+    struct Case {
+        const char* go;
+        const char* release;  // null: the search ends by itself
+    } const cases[] = {
+        {"go infinite", "stop"},
+        {"go ponder btime 60000 wtime 60000", "ponderhit"},
+        {"go ponder depth 1", "stop"},  // the "isready" comes in the wait
+        {"go movetime 2500", nullptr},
+    };
+    for (const Case& c : cases) {
+        session.writeLine(c.go);
+        session.writeLine("echo thinking");
+        Lines lines = session.readUntil("thinking", 20s);
+        session.writeLine("isready");
+        const Lines ready = session.readUntil("readyok", 5s);
+        lines.insert(lines.end(), ready.begin(), ready.end());
+        ASSERT_FALSE(ready.empty()) << c.go;
+        EXPECT_EQ(ready.back(), "readyok") << c.go;
+        const Lines more = linesUpToBestMove(session, c.release ? 300ms : 20s);
+        lines.insert(lines.end(), more.begin(), more.end());
+        EXPECT_FALSE(c.release && startsWith(lines.back(), "bestmove")) << c.go << ": answered unasked";
+        if (c.release) {
+            const Lines rest = session.go(c.release, 20s);
+            lines.insert(lines.end(), rest.begin(), rest.end());
+        }
+        std::erase_if(lines, [](const std::string& l) { return l == "thinking" || l == "readyok"; });
+        EXPECT_TRUE(answersLegally(lines, MIDDLE_GAME)) << c.go;
+        EXPECT_EQ(session.ask("echo next"), Lines{"next"}) << c.go;
+    }
+
+    // On one thread a fixed search counts the same nodes with an "isready"
+    // read at its first poll as without one.
+    session.ask("setoption name Threads value 1");
+    auto nodesOfSearch = [&](bool ping) {
+        session.ask("setoption name Clear Hash");
+        session.writeLine("go depth 5");
+        if (ping) session.writeLine("isready");
+        const Lines lines = linesUpToBestMove(session, 60s);
+        const auto ready = std::find(lines.begin(), lines.end(), "readyok");
+        EXPECT_EQ(ready != lines.end(), ping) << "readyok before the bestmove";
+        std::string nodes = "<none>";
+        for (const std::string& line : lines)
+            if (startsWith(line, "info nodes ")) nodes = wordsOf(line)[2];
+        return nodes;
+    };
+    const std::string plain = nodesOfSearch(false);
+    EXPECT_EQ(nodesOfSearch(true), plain);
+    EXPECT_EQ(nodesOfSearch(false), plain);
+}
+
+// Before the data are loaded, a search's "isready" is answered after its
+// "bestmove", once the command loop has loaded them (the search threads read
+// the weights while it runs).
+TEST(GoCommand, IsReadyBeforeTheDataWaitsForTheSearch) {
+    UsiSession session({}, fixtures::defaultDataDirectory());
+    session.ask(std::string("position ") + MIDDLE_GAME);
+    session.writeLine("go infinite");
+    session.writeLine("echo thinking");
+    session.readUntil("thinking", 20s);
+    session.writeLine("isready");
+    session.writeLine("echo asked");
+    const Lines meanwhile = session.readUntil("asked", 20s);
+    EXPECT_EQ(std::count(meanwhile.begin(), meanwhile.end(), "readyok"), 0);
+    EXPECT_TRUE(answersLegally(session.go("stop"), MIDDLE_GAME));
+    EXPECT_EQ(session.readLine(20s), "readyok");
 }
 
 // The moves to search and to ignore: the answer is among them, or outside
-// the ignored ones; a list that leaves nothing searches every legal move.
+// the ignored ones; a list that leaves nothing searches every legal move. A
+// word that is no legal move here is left out with a line on the error
+// stream, and a keyword ends the list: every "go" gets its one answer.
 TEST(GoCommand, MovesToSearchAndToIgnore) {
     UsiSession session;
     session.ask("position startpos");
     std::vector<std::string> all = legalTexts(START);
     struct Case {
         std::string setUp, go;
-        std::vector<std::string> allowed;
+        std::vector<std::string> allowed;  // empty: any but the ignored 7g7f and 2g2f
+        std::string leftOut;               // the word the error stream names
     } const cases[] = {
-        {"", "go depth 3 searchmoves 7g7f 2g2f", {"7g7f", "2g2f"}},
-        {"", "go depth 3 searchmoves 1g1f", {"1g1f"}},
-        {"ignore_moves 7g7f 2g2f", "go depth 2", {}},  // anything else
-        {"", "go depth 2", all},                        // the ignore list is gone
+        {"", "go depth 3 searchmoves 7g7f 2g2f", {"7g7f", "2g2f"}, ""},
+        {"", "go depth 3 searchmoves 1g1f", {"1g1f"}, ""},
+        {"ignore_moves 7g7f 2g2f", "go depth 2", {}, ""},  // anything else
+        {"", "go depth 2", all, ""},                        // the ignore list is gone
+        {"", "go depth 3 searchmoves 3c3d", all, "3c3d"},  // the other side's move
+        {"", "go depth 3 searchmoves 2g2f 3c3d", {"2g2f"}, "3c3d"},
+        {"", "go depth 3 searchmoves pass", all, "pass"},
+        {"", "go depth 3 searchmoves resign", all, "resign"},
+        {"", "go depth 3 searchmoves win", all, "win"},
+        {"", "go depth 3 searchmoves 2g2f+", all, "2g2f+"},  // no promotion there
+        {"", "go depth 3 searchmoves P*5e", all, "P*5e"},    // nothing in hand
+        {"", "go depth 2 searchmoves zz99 1g1f", {"1g1f"}, "zz99"},
+        {"", "go searchmoves 2g2f depth 3", {"2g2f"}, ""},
+        {"", "go searchmoves 1g1f 9g9f movetime 100 searchmoves 2g2f", {"1g1f", "9g9f", "2g2f"}, ""},
+        {"ignore_moves 7g7f 2g2f", "go depth 2 searchmoves 3c3d", {}, "3c3d"},
     };
     for (const Case& c : cases) {
         if (!c.setUp.empty()) session.ask(c.setUp);
+        const size_t errorsBefore = session.errorText().size();
         const Lines lines = session.go(c.go);
         EXPECT_TRUE(answersLegally(lines, START)) << c.go;
+        EXPECT_EQ(session.ask("echo next"), Lines{"next"}) << "nothing after the bestmove: " << c.go;
         if (c.allowed.empty())
             EXPECT_FALSE(bestMoveOf(lines) == "7g7f" || bestMoveOf(lines) == "2g2f") << c.setUp;
         else
             EXPECT_TRUE(contains(c.allowed, bestMoveOf(lines))) << c.go << ": " << bestMoveOf(lines);
+        const std::string errors = session.errorText().substr(errorsBefore);
+        if (c.leftOut.empty())
+            EXPECT_EQ(errors, "") << c.go;
+        else
+            EXPECT_TRUE(startsWith(errors, "searchmoves leaves out " + c.leftOut + ": ") &&
+                        std::count(errors.begin(), errors.end(), '\n') == 1)
+                << c.go << ": " << errors;
     }
+    // The limit after the list is read as one.
+    const Lines afterList = session.go("go searchmoves 2g2f depth 3");
+    EXPECT_TRUE(contains(afterList, "info depth 3") && !contains(afterList, "info depth 4"));
     // Ignoring every move but one plays that one; ignoring all plays on.
     std::vector<std::string> others(all.begin() + 1, all.end());
     std::string ignore = "ignore_moves";
@@ -233,15 +343,26 @@ TEST(GoCommand, MovesToSearchAndToIgnore) {
     EXPECT_EQ(bestMoveOf(session.go("go depth 2")), all[0]);
     session.ask(ignore + " " + all[0]);
     EXPECT_TRUE(answersLegally(session.go("go depth 2"), START));
+    // A refused list leaves nothing ignored: with the most PV lines, one
+    // line per legal move.
+    session.ask("setoption name MultiPV value 500");
+    for (const char* refused : {"ignore_moves zz99", "ignore_moves 1a1a"}) {
+        session.ask(ignore);
+        session.ask(refused);
+        const Lines lines = session.go("go depth 1");
+        EXPECT_TRUE(answersLegally(lines, START)) << refused;
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& l) { return startsWith(l, "info depth 1 seldepth "); }),
+                  std::ssize(all))
+            << refused;
+    }
+    session.ask("setoption name MultiPV value 1");
     // More moves to search than a position can have: the list holds what fits.
     std::string many = "go depth 1 searchmoves";
     for (int i = 0; i < 700; ++i) many += i % 2 ? " 2g2f" : " 7g7f";
     const Lines manyAnswer = session.go(many);
     EXPECT_TRUE(answersLegally(manyAnswer, START));
     EXPECT_TRUE(bestMoveOf(manyAnswer) == "7g7f" || bestMoveOf(manyAnswer) == "2g2f") << bestMoveOf(manyAnswer);
-    // An illegal move to search refuses the command: no search, no answer.
-    EXPECT_EQ(session.ask("go depth 2 searchmoves 7g7e"), Lines{});
-    EXPECT_NE(session.errorText().find("go refused: "), std::string::npos);
 }
 
 // "win" only when the side to move meets the declaration rule, at once and

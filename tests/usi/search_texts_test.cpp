@@ -59,6 +59,28 @@ TEST(SearchTexts, SpeedSinceTheSearchStart) {
     EXPECT_EQ(speedToUsi(9'000'000'000'000), " nodes 9000000000000 nps 3000000 time 3000000000");
 }
 
+// The one speed rule of every figure: truncated, held at 32 bits, and 0
+// before a millisecond has passed (also for a clock that went back).
+TEST(SearchTexts, NodesPerSecond) {
+    struct Case {
+        uint64_t nodes;
+        int64_t ms;
+        int32_t rate;
+    } const cases[] = {
+        {0, 0, 0},
+        {5, 0, 0},
+        {5, -3, 0},
+        {1, 3, 333},
+        {1000, 1, 1000000},
+        {2'147'483'647, 1000, 2147483647},
+        {2'147'483'648, 1000, 2147483647},
+        {3'000'000, 1, 2147483647},
+        {~uint64_t(0), 1, 2147483647},
+        {9'000'000'000'000, 3'000'000'000, 3000000},
+    };
+    for (const Case& c : cases) EXPECT_EQ(nodesPerSecond(c.nodes, c.ms), c.rate) << c.nodes << " in " << c.ms;
+}
+
 TEST(SearchTexts, InfoLineOfACandidate) {
     FakeClock clock(100);
     searchStartTime = 100;
