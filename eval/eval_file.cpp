@@ -1,11 +1,11 @@
 #include "eval/eval_file.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <mutex>
-#include <vector>
 
 #include "eval/eval_blocks.h"
 #include "eval/evaluation_tables.h"
@@ -59,37 +59,35 @@ uint32_t shortFileCount(std::size_t values) {
     return uint32_t(read + (EVAL_FILE_VALUE_COUNT - first - second));
 }
 
-// Checks the length before a table is touched, then fills them all.
-bool loadChecked(std::span<const uint8_t> bytes, const std::string& source) {
-    if (bytes.empty()) {
-        std::cerr << "file " << source << std::endl;
+// Checks the length before a table is touched, then fills them all from the
+// source, which holds that many bytes. Bytes beyond the layout are never read.
+bool loadChecked(std::streambuf& source, std::uintmax_t size, const std::string& path) {
+    if (size == 0) {
+        std::cerr << "file " << path << std::endl;
         return false;
     }
-    if (bytes.size() > EVAL_FILE_BYTES) {
-        std::cerr << "Failed to load OpenMidEndingEval data: " << source << " is longer than " << EVAL_FILE_BYTES
-                  << " bytes" << std::endl;
-        return false;
-    }
-    if (bytes.size() < EVAL_FILE_BYTES) {
+    if (size < EVAL_FILE_BYTES) {
         // A lone last byte is no value: an odd length is running out of data.
-        std::cerr << "Failed to load OpenMidEndingEval data " << ' ' << shortFileCount(bytes.size() / 2) << std::endl;
+        std::cerr << "Failed to load OpenMidEndingEval data " << ' ' << shortFileCount(std::size_t(size / 2))
+                  << std::endl;
         return false;
     }
-    WeightFileReader reader(bytes);
+    WeightFileReader reader(source);
     evalDataLoaded = readEvalTables(reader);
+    // Only a file cut short while it is read still runs out here.
+    if (!evalDataLoaded)
+        std::cerr << "Failed to load OpenMidEndingEval data " << ' ' << shortFileCount(reader.valuesRead)
+                  << std::endl;
     return evalDataLoaded;
 }
 
-// The file's bytes, one more than the layout holds at most, so that a longer
-// file shows; nothing for a file that cannot be opened or read.
-std::vector<uint8_t> readFileBytes(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return bytes;
-    bytes.resize(std::size_t(EVAL_FILE_BYTES) + 1);
-    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    bytes.resize(std::size_t(std::max<std::streamsize>(in.gcount(), 0)));
-    return bytes;
+// The size of a regular file, or 0 for anything that cannot be read as one
+// (missing, a directory, a device).
+std::uintmax_t regularFileSize(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return 0;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
 }
 
 }  // namespace
@@ -97,7 +95,10 @@ std::vector<uint8_t> readFileBytes(const std::string& path) {
 bool loadEvalFile(const std::string& path) {
     const std::lock_guard lock(evalLoadMutex);
     if (evalDataLoaded) return true;
-    return loadChecked(readFileBytes(path), path);
+    std::filebuf file;
+    std::uintmax_t size = regularFileSize(path);
+    if (size > 0 && !file.open(path, std::ios::in | std::ios::binary)) size = 0;  // as if missing
+    return loadChecked(file, size, path);
 }
 
 bool loadEvalData() { return loadEvalFile(homePath() + "eval.bin"); }
@@ -105,7 +106,8 @@ bool loadEvalData() { return loadEvalFile(homePath() + "eval.bin"); }
 bool loadEvalImage(std::span<const uint8_t> bytes, const std::string& source) {
     const std::lock_guard lock(evalLoadMutex);
     if (evalDataLoaded) return true;
-    return loadChecked(bytes, source);
+    ByteSpanBuffer image(bytes);
+    return loadChecked(image, bytes.size(), source);
 }
 
 bool loadEvaluationData() {

@@ -9,11 +9,11 @@
 namespace vek {
 
 // Loads the file at the path unless a load already succeeded; returns whether
-// the data is loaded. The load is all or nothing: the whole file is read and
-// its length checked before any table is written, so a file that is missing,
-// empty, short, of odd length or longer than the layout is refused with a
-// message on the error stream and leaves every table as it was; a later call
-// tries again.
+// the data is loaded. The file's length is checked before any table is
+// written, so a file that is missing, no regular file, empty, short or of odd
+// length is refused with a message on the error stream and leaves every table
+// as it was; a later call tries again. Bytes beyond the layout are ignored.
+// The file is read front to back through one small buffer.
 bool loadEvalFile(const std::string& path);
 
 // The file in the data directory.

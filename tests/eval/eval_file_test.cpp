@@ -341,10 +341,7 @@ TEST_F(EvalFile, EveryTableHoldsWhatItsBlockAndKindPutThere) {
 
 TEST_F(EvalFile, BrokenFilesAreRefusedAndLeaveEveryTableAsItWas) {
     const std::string path = (dir.path() / "eval.bin").string();
-    const std::string full = std::to_string(EVAL_FILE_BYTES);
     const std::string shortCount = "Failed to load OpenMidEndingEval data  ";
-    const std::string tooLong =
-        "Failed to load OpenMidEndingEval data: " + path + " is longer than " + full + " bytes\n";
     struct Case {
         const char* name;
         int64_t bytes;  // -1: no file
@@ -359,17 +356,13 @@ TEST_F(EvalFile, BrokenFilesAreRefusedAndLeaveEveryTableAsItWas) {
         {"ten values and a byte", 21, shortCount + "8939189\n"},
         {"one value short", n - 2, shortCount + "8952491\n"},
         {"one byte short", n - 1, shortCount + "8952491\n"},
-        {"one byte long", n + 1, tooLong},
-        {"one value long", n + 2, tooLong},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(path);
         if (c.bytes >= 0) {
             // The values of a correct file, so that any table written shows.
-            std::vector<uint8_t> bytes(codedFile.begin(), codedFile.begin() + std::min<int64_t>(c.bytes, n));
-            bytes.resize(std::size_t(c.bytes), 0x5a);
-            dir.write("eval.bin", bytes);
+            dir.write("eval.bin", std::vector<uint8_t>(codedFile.begin(), codedFile.begin() + c.bytes));
         }
         std::string errors;
         EXPECT_FALSE(load(path, errors));
@@ -385,4 +378,23 @@ TEST_F(EvalFile, BrokenFilesAreRefusedAndLeaveEveryTableAsItWas) {
     EXPECT_TRUE(load((dir.path() / "missing.bin").string(), errors));
     EXPECT_TRUE(loadEvalData());
     EXPECT_EQ(errors, "");
+}
+
+// Bytes appended to a file are ignored: it loads the same tables as the
+// exact file, whether the extra bytes end within a buffer or beyond it.
+TEST_F(EvalFile, ALongerFileLoadsTheSameTables) {
+    std::string errors;
+    ASSERT_TRUE(load(dir.write("eval.bin", codedFile), errors));
+    const EvalTables& tables = evalTables();
+    const std::vector<std::byte> exact(reinterpret_cast<const std::byte*>(&tables),
+                                       reinterpret_cast<const std::byte*>(&tables) + sizeof tables);
+    for (const std::size_t extra : {std::size_t(1), std::size_t(2), std::size_t(5000)}) {
+        SCOPED_TRACE(extra);
+        clearEvaluationTables();
+        std::vector<uint8_t> longer = codedFile;
+        longer.resize(longer.size() + extra, 0x5a);
+        EXPECT_TRUE(load(dir.write("eval.bin", longer), errors));
+        EXPECT_EQ(errors, "");
+        EXPECT_EQ(std::memcmp(&tables, exact.data(), exact.size()), 0);
+    }
 }
