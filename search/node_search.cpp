@@ -167,10 +167,6 @@ int nullMoveValue(SearchPosition& pos, SearchStackEntry* ss, int alpha, int beta
     return value;
 }
 
-bool stoppedHere(const SearchPosition& pos) {
-    return searchFlags.stop || cutoffOnChain(threadPool, pos.threadIndex);
-}
-
 }  // namespace
 
 template <NodeKind K>
@@ -368,8 +364,7 @@ void searchAtSplit(SearchPosition& pos, SearchStackEntry* ss, int alpha, int bet
         }
         if (value >= beta) record.cutoff.store(true, std::memory_order_relaxed);
     }
-    record.joined[pos.threadIndex].store(false, std::memory_order_release);
-    record.nodes += pos.nodes;
+    leaveSplitRecord(record, pos.threadIndex, pos.nodes);
 }
 
 template MoveResult searchMove<PV>(NodeFrame&, Move, int, int, int, int, PvWindow);
