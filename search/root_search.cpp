@@ -88,11 +88,12 @@ void printSpeedIfDue(uint64_t nodes) {
     std::cout << "info" << speedToUsi(nodes) << std::endl;
 }
 
-// Thread 0 shows what the helping threads found at the root's split point.
-void printPendingLine(SearchPosition& root, RootSplit& shared, int depth, int beta) {
+// Thread 0 shows what the helping threads found at the root's split point
+// (while it runs, its finished candidates' nodes are not yet the root's).
+void printPendingLine(SearchPosition& root, RootSplit& shared, uint64_t nodesAtSplit, int depth, int beta) {
     if (!shared.linePending) return;
     shared.linePending = false;
-    printBestLine(root, shared.nodes, depth, shared.lineAlpha, beta);
+    printBestLine(root, nodesAtSplit, depth, shared.lineAlpha, beta);
 }
 
 // The root shares its remaining candidates once the PV moves are done and
@@ -196,7 +197,7 @@ RootResult searchRoot(SearchPosition& pos, SearchStackEntry* ss, int alpha, int 
             RootSplit shared{i + 1, 0, false, 0};
             searchFlags.firstRootMove = false;
             if (split(threadPool, pos, ss, &alpha, beta, &best, depth, MOVE_NONE, moveCount, nullptr, true, &shared)) {
-                printPendingLine(pos, shared, depth, beta);
+                printPendingLine(pos, shared, 0, depth, beta);
                 break;
             }
         }
@@ -224,7 +225,7 @@ void searchRootAtSplit(SearchPosition& pos, SearchStackEntry* ss, int beta, int 
     std::unique_lock<std::mutex> lock(record.mutex);
     while (record.bestValue < beta && shared.next < count && !stoppedHere(pos)) {
         if (mainThread) {
-            printPendingLine(root, shared, depth, beta);
+            printPendingLine(root, shared, shared.nodes, depth, beta);
             printSpeedIfDue(root.nodes + shared.nodes);
         }
         RootCandidate& taken = candidates[shared.next++];
