@@ -335,9 +335,7 @@ template <NodeKind K>
 void searchAtSplit(SearchPosition& pos, SearchStackEntry* ss, int alpha, int beta, int depth) {
     SplitRecord& record = *ss->splitPoint;
     MoveOrderer standIn(record.picker);
-    const bool inCheck = vek::inCheck(pos.state());
-    NodeFrame frame{pos,       ss,        depth,  inCheck, ss->eval >= (ss - 2)->eval, ss->eval + ss->evalMargin,
-                    MOVE_NONE, record.threatMove, false,  SCORE_NONE, nullptr, 0};
+    NodeFrame frame = splitLoopFrame(pos, ss, depth, vek::inCheck(pos.state()), record.threatMove);
 
     std::unique_lock<std::mutex> lock(record.mutex);
     while (record.bestValue < beta && !cutoffOnChain(threadPool, pos.threadIndex)) {

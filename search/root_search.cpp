@@ -208,17 +208,12 @@ RootResult searchRoot(SearchPosition& pos, SearchStackEntry* ss, int alpha, int 
     return {best, false};
 }
 
-}  // namespace vek
-
-namespace vek {
-
 void searchRootAtSplit(SearchPosition& pos, SearchStackEntry* ss, int beta, int depth) {
     SplitRecord& record = *ss->splitPoint;
     RootSplit& shared = *record.root;
     SearchPosition& root = *record.masterPosition;
     const bool mainThread = pos.threadIndex == 0;
-    NodeFrame frame{pos,       ss,        depth, vek::inCheck(pos.state()), ss->eval >= (ss - 2)->eval,
-                    ss->eval + ss->evalMargin, MOVE_NONE, MOVE_NONE, false, SCORE_NONE, nullptr, 0};
+    NodeFrame frame = splitLoopFrame(pos, ss, depth, vek::inCheck(pos.state()), MOVE_NONE);
     RootCandidate* const candidates = rootCandidates.data();
     const int count = int(rootCandidates.size());
 
