@@ -44,6 +44,14 @@ inline NodeFrame moveLoopFrame(SearchPosition& pos, SearchStackEntry* ss, int de
             0};
 }
 
+// The frame of a split point's move loop, on a thread's own copies of the
+// position and the node's entry: no table move, no singular test and no list
+// of quiet moves.
+inline NodeFrame splitLoopFrame(SearchPosition& pos, SearchStackEntry* ss, int depth, bool inCheck, Move threatMove) {
+    return {pos, ss, depth, inCheck, ss->eval >= (ss - 2)->eval, ss->eval + ss->evalMargin, MOVE_NONE, threatMove, false,
+            SCORE_NONE, nullptr, 0};
+}
+
 struct MoveResult {
     enum Kind { SKIPPED, PRUNED, SEARCHED } kind;
     int value;  // the child's score, or the futility value of a pruned move

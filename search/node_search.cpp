@@ -167,10 +167,6 @@ int nullMoveValue(SearchPosition& pos, SearchStackEntry* ss, int alpha, int beta
     return value;
 }
 
-bool stoppedHere(const SearchPosition& pos) {
-    return searchFlags.stop || cutoffOnChain(threadPool, pos.threadIndex);
-}
-
 }  // namespace
 
 template <NodeKind K>
@@ -339,9 +335,7 @@ template <NodeKind K>
 void searchAtSplit(SearchPosition& pos, SearchStackEntry* ss, int alpha, int beta, int depth) {
     SplitRecord& record = *ss->splitPoint;
     MoveOrderer standIn(record.picker);
-    const bool inCheck = vek::inCheck(pos.state());
-    NodeFrame frame{pos,       ss,        depth,  inCheck, ss->eval >= (ss - 2)->eval, ss->eval + ss->evalMargin,
-                    MOVE_NONE, record.threatMove, false,  SCORE_NONE, nullptr, 0};
+    NodeFrame frame = splitLoopFrame(pos, ss, depth, vek::inCheck(pos.state()), record.threatMove);
 
     std::unique_lock<std::mutex> lock(record.mutex);
     while (record.bestValue < beta && !cutoffOnChain(threadPool, pos.threadIndex)) {
@@ -368,8 +362,7 @@ void searchAtSplit(SearchPosition& pos, SearchStackEntry* ss, int alpha, int bet
         }
         if (value >= beta) record.cutoff.store(true, std::memory_order_relaxed);
     }
-    record.joined[pos.threadIndex].store(false, std::memory_order_release);
-    record.nodes += pos.nodes;
+    leaveSplitRecord(record, pos.threadIndex, pos.nodes);
 }
 
 template MoveResult searchMove<PV>(NodeFrame&, Move, int, int, int, int, PvWindow);

@@ -6,10 +6,18 @@
 #pragma once
 
 #include "search/node_rules.h"
+#include "search/search_flags.h"
 #include "search/search_position.h"
 #include "search/search_stack.h"
+#include "search/thread_pool.h"
 
 namespace vek {
+
+// The search stopped, or a split point above this thread's work cut off:
+// whatever is searched from here on is thrown away.
+inline bool stoppedHere(const SearchPosition& pos) {
+    return searchFlags.stop || cutoffOnChain(threadPool, pos.threadIndex);
+}
 
 template <NodeKind K>
 int searchNode(SearchPosition& pos, SearchStackEntry* ss, int alpha, int beta, int depth);

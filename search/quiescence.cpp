@@ -46,7 +46,7 @@ int quiesce(SearchPosition& pos, SearchStackEntry* ss, int alpha, int beta, int 
     if (!inCheck && findMateInOne(st, ss->bestMove)) return SCORE_MATE - ply;
 
     pollAtNodeEntry(pos);
-    if (searchFlags.stop || ply > MAX_SEARCH_PLY) return drawScore(st.sideToMove);
+    if (stoppedHere(pos) || ply > MAX_SEARCH_PLY) return drawScore(st.sideToMove);
     int score;
     if (repetitionScore(pos, ply, SCORE_MATE - 1, score)) return score;
 
@@ -80,7 +80,7 @@ int quiesce(SearchPosition& pos, SearchStackEntry* ss, int alpha, int beta, int 
 
     MoveOrderer picker(pos, ttMove, depth, historyTable);
     const bool prunable = K == NON_PV && depth < 0 && futilityBase < beta;
-    while (alpha < beta) {
+    while (alpha < beta && !cutoffOnChain(threadPool, pos.threadIndex)) {
         const Move move = picker.nextMove();
         if (move == MOVE_NONE) break;
         const bool givesCheck = isCheckingMove(pos, move);
@@ -125,6 +125,9 @@ int quiesce(SearchPosition& pos, SearchStackEntry* ss, int alpha, int beta, int 
             }
         }
     }
+
+    // A split point above cut off: what this node saw is thrown away.
+    if (cutoffOnChain(threadPool, pos.threadIndex)) return best;
 
     if (best < beta && depth >= QUIET_CHECK_DEPTH && mateByChecksWorthTrying(st, (ss - 1)->currentMove) &&
         solveMateByChecks(MATE_BY_CHECKS_DEPTH, st, ss->bestMove))

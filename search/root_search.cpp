@@ -72,6 +72,37 @@ void rebuildPv(SearchPosition& pos, RootCandidate& c) {
     pos.eval = eval;
 }
 
+// The best line so far, on thread 0, which writes all protocol output; at a
+// split the root position counts the nodes of the candidates finished there
+// only once the split is over.
+void printBestLine(SearchPosition& root, uint64_t nodesAtSplit, int depth, int alpha, int beta) {
+    root.nodes += nodesAtSplit;
+    std::cout << pvInfoLine(rootCandidates[0], root, depth / DEPTH_ONE_PLY, threadPool.slots[0].maxPly, alpha, beta, 0)
+              << std::endl;
+    root.nodes -= nodesAtSplit;
+}
+
+void printSpeedIfDue(uint64_t nodes) {
+    if (!searchFlags.printInfoNow) return;
+    searchFlags.printInfoNow = false;
+    std::cout << "info" << speedToUsi(nodes) << std::endl;
+}
+
+// Thread 0 shows what the helping threads found at the root's split point
+// (while it runs, its finished candidates' nodes are not yet the root's).
+void printPendingLine(SearchPosition& root, RootSplit& shared, uint64_t nodesAtSplit, int depth, int beta) {
+    if (!shared.linePending) return;
+    shared.linePending = false;
+    printBestLine(root, nodesAtSplit, depth, shared.lineAlpha, beta);
+}
+
+// The root shares its remaining candidates once the PV moves are done and
+// the remaining work is deep enough to split.
+bool rootSplits(int depth, int best, int beta, int moveCount, int pvMoves, int candidatesLeft) {
+    return candidatesLeft > 0 && multiPvCount == 1 && moveCount >= pvMoves && depth >= threadPool.minimumSplitDepth &&
+           best < beta && !searchFlags.stop && idleThreadAvailable(threadPool, 0);
+}
+
 }  // namespace
 
 RootResult searchRoot(SearchPosition& pos, SearchStackEntry* ss, int alpha, int beta, int depth, int pvMoves) {
@@ -135,10 +166,7 @@ RootResult searchRoot(SearchPosition& pos, SearchStackEntry* ss, int alpha, int 
         if (move == MOVE_NONE || move == ss->excludedMove) continue;
         ++moveCount;
         searchFlags.firstRootMove = moveCount == 1;
-        if (searchFlags.printInfoNow) {
-            searchFlags.printInfoNow = false;
-            std::cout << "info" << speedToUsi(pos.nodes) << std::endl;
-        }
+        printSpeedIfDue(pos.nodes);
 
         const bool pvMove = moveCount <= pvMoves;
         const uint64_t nodesBefore = pos.nodes;
@@ -155,9 +183,7 @@ RootResult searchRoot(SearchPosition& pos, SearchStackEntry* ss, int alpha, int 
             sortRootCandidates(candidates, candidates + i + 1);
             ss->bestMove = candidates[0].move();
             if (depth >= EARLY_LINE_DEPTH && (!pvMove || searchElapsed() > EARLY_PV_MOVE_LINE_TIME))
-                std::cout << pvInfoLine(candidates[0], pos, depth / DEPTH_ONE_PLY,
-                                        threadPool.slots[pos.threadIndex].maxPly, alpha, beta, 0)
-                          << std::endl;
+                printBestLine(pos, 0, depth, alpha, beta);
         } else {
             candidates[i].score = -SCORE_INFINITE;
         }
@@ -166,11 +192,75 @@ RootResult searchRoot(SearchPosition& pos, SearchStackEntry* ss, int alpha, int 
         else
             alpha = std::max(alpha, value);
         best = std::max(best, value);
+
+        if (rootSplits(depth, best, beta, moveCount, pvMoves, count - i - 1)) {
+            RootSplit shared{i + 1, 0, false, 0};
+            searchFlags.firstRootMove = false;
+            if (split(threadPool, pos, ss, &alpha, beta, &best, depth, MOVE_NONE, moveCount, nullptr, true, &shared)) {
+                printPendingLine(pos, shared, 0, depth, beta);
+                break;
+            }
+        }
     }
     searchFlags.firstRootMove = false;
 
     if (moveCount > 0 && !searchFlags.stop) recordNodeResult(frame, key, best, alphaAtEntry, beta);
     return {best, false};
+}
+
+void searchRootAtSplit(SearchPosition& pos, SearchStackEntry* ss, int beta, int depth) {
+    SplitRecord& record = *ss->splitPoint;
+    RootSplit& shared = *record.root;
+    SearchPosition& root = *record.masterPosition;
+    const bool mainThread = pos.threadIndex == 0;
+    NodeFrame frame = splitLoopFrame(pos, ss, depth, vek::inCheck(pos.state()), MOVE_NONE);
+    RootCandidate* const candidates = rootCandidates.data();
+    const int count = int(rootCandidates.size());
+
+    std::unique_lock<std::mutex> lock(record.mutex);
+    while (record.bestValue < beta && shared.next < count && !stoppedHere(pos)) {
+        if (mainThread) {
+            printPendingLine(root, shared, shared.nodes, depth, beta);
+            printSpeedIfDue(root.nodes + shared.nodes);
+        }
+        RootCandidate& taken = candidates[shared.next++];
+        const Move move = taken.move();
+        if (move == MOVE_NONE || move == ss->excludedMove) continue;
+        // Searched from now on: it sorts as not better until its value says otherwise.
+        taken.score = -SCORE_INFINITE;
+        const int moveCount = ++record.moveCount;
+        const int alpha = record.alpha;
+        const int best = record.bestValue;
+        lock.unlock();
+
+        const uint64_t nodesBefore = pos.nodes;
+        const int value = searchMove<PV>(frame, move, moveCount, alpha, beta, best, PvWindow{false, alpha, true}).value;
+
+        lock.lock();
+        // Others may have sorted the candidates meanwhile.
+        RootCandidate& c = *findCandidate(move);
+        c.nodes += pos.nodes - nodesBefore;
+        shared.nodes += pos.nodes - nodesBefore;
+        // A value cut short by a stop or a cut-off says nothing.
+        if (stoppedHere(pos)) break;
+        if (value > record.alpha) {
+            c.score = value;
+            rebuildPv(pos, c);
+            ++bestMoveChanges;
+            sortRootCandidates(candidates, candidates + shared.next);
+            record.stack->bestMove = candidates[0].move();
+            if (mainThread) {
+                printBestLine(root, shared.nodes, depth, record.alpha, beta);
+            } else {
+                shared.linePending = true;
+                shared.lineAlpha = record.alpha;
+            }
+            record.alpha = value;
+        }
+        if (value > record.bestValue) record.bestValue = value;
+        if (value >= beta) record.cutoff.store(true, std::memory_order_relaxed);
+    }
+    leaveSplitRecord(record, pos.threadIndex, pos.nodes);
 }
 
 }  // namespace vek

@@ -28,4 +28,19 @@ inline constexpr int FIRST_ITERATION_PV_MOVES = 1000;
 // taken. The mate tests run while the root entry's mateTested is clear.
 RootResult searchRoot(SearchPosition& pos, SearchStackEntry* ss, int alpha, int beta, int depth, int pvMoves);
 
+// The root as a split point: the candidates not yet handed out, in order,
+// and what thread 0 has still to show of the work done there. Guarded by the
+// split record's lock.
+struct RootSplit {
+    int next;             // the next candidate to hand out
+    uint64_t nodes;       // spent on the candidates finished at the split
+    bool linePending;     // a helping thread found a new best line
+    int lineAlpha;        // the window's alpha when it did
+};
+
+// The root's move loop at its split point (ss->splitPoint), on the thread's
+// own position copy and stack entry copy: each candidate it finishes updates
+// the candidates as the root's own loop would.
+void searchRootAtSplit(SearchPosition& pos, SearchStackEntry* ss, int beta, int depth);
+
 }  // namespace vek

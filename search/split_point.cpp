@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "search/node_search.h"
+#include "search/root_search.h"
 #include "search/search_poll.h"
 #include "search/search_position.h"
 #include "search/thread_pool.h"
@@ -85,7 +86,9 @@ void workAtSplit(ThreadPool& pool, int thread) {
         ss = copySplitStack(record, stacks.atPly(0));
         alpha = record.alpha;
     }
-    if (record.pvNode)
+    if (record.root)
+        searchRootAtSplit(position, ss, record.beta, record.depth);
+    else if (record.pvNode)
         searchAtSplit<PV>(position, ss, alpha, record.beta, record.depth);
     else
         searchAtSplit<NON_PV>(position, ss, alpha, record.beta, record.depth);
@@ -177,8 +180,8 @@ void waitForWork(ThreadPool& pool, int thread, SplitRecord* record) {
     }
 }
 
-void split(ThreadPool& pool, SearchPosition& position, SearchStackEntry* ss, int* alpha, int beta, int* best, int depth,
-           Move threatMove, int moveCount, MoveOrderer* picker, bool pvNode) {
+bool split(ThreadPool& pool, SearchPosition& position, SearchStackEntry* ss, int* alpha, int beta, int* best, int depth,
+           Move threatMove, int moveCount, MoveOrderer* picker, bool pvNode, RootSplit* root) {
     const int master = position.threadIndex;
     ThreadSlot& masterSlot = pool.slots[master];
     const int active = pool.activeThreads.load(std::memory_order_relaxed);
@@ -186,7 +189,7 @@ void split(ThreadPool& pool, SearchPosition& position, SearchStackEntry* ss, int
     {
         const std::lock_guard<std::mutex> lock(pool.mutex);
         const int count = masterSlot.splitCount.load(std::memory_order_relaxed);
-        if (count >= MAX_SPLIT_RECORDS || !idleThreadAvailable(pool, master)) return;
+        if (count >= MAX_SPLIT_RECORDS || !idleThreadAvailable(pool, master)) return false;
         record = &masterSlot.splitRecords[count];
         masterSlot.splitCount.store(count + 1, std::memory_order_relaxed);
 
@@ -199,6 +202,7 @@ void split(ThreadPool& pool, SearchPosition& position, SearchStackEntry* ss, int
         record->threatMove = threatMove;
         record->picker = picker;
         record->stack = ss;
+        record->root = root;
         record->moveCount = moveCount;
         record->alpha = *alpha;
         record->bestValue = *best;
@@ -229,6 +233,7 @@ void split(ThreadPool& pool, SearchPosition& position, SearchStackEntry* ss, int
     masterSlot.splitCount.store(masterSlot.splitCount.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
     masterSlot.currentSplit.store(record->parent, std::memory_order_relaxed);
     position.nodes += record->nodes;
+    return true;
 }
 
 }  // namespace vek

@@ -14,6 +14,7 @@ namespace vek {
 
 class MoveOrderer;
 class SearchPosition;
+struct RootSplit;
 
 inline constexpr int MAX_THREADS = 12;
 
@@ -27,6 +28,7 @@ struct alignas(64) SplitRecord {
     Move threatMove = MOVE_NONE;
     MoveOrderer* picker = nullptr;        // shared: nextMove only under the mutex
     SearchStackEntry* stack = nullptr;    // the master's entry of the node; receives the best move
+    RootSplit* root = nullptr;            // at the root: its candidates take the picker's place
 
     // Guards the picker and the fields below (the flags are read without it).
     // The fields above are written by the master under the pool's lock before
@@ -40,6 +42,13 @@ struct alignas(64) SplitRecord {
     std::atomic<bool> cutoff{false};
     std::atomic<bool> joined[MAX_THREADS] = {};
 };
+
+// The end of a thread's work at the record, under the record's lock: it
+// hands in its nodes and is no longer joined.
+inline void leaveSplitRecord(SplitRecord& record, int thread, uint64_t nodes) {
+    record.joined[thread].store(false, std::memory_order_release);
+    record.nodes += nodes;
+}
 
 // A helping thread's stack entries around the node: the node's own entry and
 // the two on either side (the node reads two plies up for `improving`),

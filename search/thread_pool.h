@@ -137,9 +137,10 @@ uint64_t nodesOfAllThreads(const ThreadPool& pool);
 
 // Makes the node a split point and returns when its moves are done or its
 // window closed, with alpha and the best value written back; nothing happens
-// when no helping thread can be booked.
-void split(ThreadPool& pool, SearchPosition& position, SearchStackEntry* ss, int* alpha, int beta, int* best, int depth,
-           Move threatMove, int moveCount, MoveOrderer* picker, bool pvNode);
+// when no helping thread can be booked (then false). At the root the
+// candidates left in `root` take the picker's place.
+bool split(ThreadPool& pool, SearchPosition& position, SearchStackEntry* ss, int* alpha, int beta, int* best, int depth,
+           Move threatMove, int moveCount, MoveOrderer* picker, bool pvNode, RootSplit* root = nullptr);
 
 // Under the pool's lock: books the idle threads free to help the master at
 // the record, in thread order, up to the limit of threads per split point

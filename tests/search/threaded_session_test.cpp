@@ -51,6 +51,20 @@ void setThreads(UsiSession& session, int threads, bool sleeping = false) {
                                : "setoption name Use Sleeping Threads value false");
 }
 
+// The principal variation of an "info" line is a line of legal moves from
+// the position (mating pawn drops left to the search).
+::testing::AssertionResult legalLine(const std::vector<std::string>& words, const std::string& positionText) {
+    const auto pv = std::find(words.begin(), words.end(), "pv");
+    std::string played = positionText + " moves";
+    for (auto word = pv + (pv == words.end() ? 0 : 1); word < words.end(); ++word) {
+        const std::vector<vek::Move> legal = ref::legalEngineMoves(fixtures::position(played), false);
+        if (std::none_of(legal.begin(), legal.end(), [&](vek::Move m) { return vek::moveToUsi(m) == *word; }))
+            return ::testing::AssertionFailure() << *word << " is not legal after " << played;
+        played += " " + *word;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // Reads the lines of a running search up to the start of the iteration.
 bool reachesIteration(UsiSession& session, int depth) {
     std::string wanted = "info depth ";
@@ -95,6 +109,40 @@ TEST(ThreadedSession, EveryBenchmarkPositionGetsALegalMoveOnEveryThreadCount) {
         }
         EXPECT_EQ(session.wait(), 0);
     }
+}
+
+// The root shares its candidates from the fourth iteration on: every line
+// shown, also those its helping threads found (the second position often
+// changes its mind in the seventh), is a legal line, the node counts never
+// fall, and the move played leads the last line.
+TEST(ThreadedSession, TheSharedRootShowsLegalLinesAndPlaysTheLastOne) {
+    UsiSession session;
+    setThreads(session, 8);
+    for (const int index : {3, 13}) {
+        const std::string position = std::string("sfen ") + vek::benchmarkPositions[index];
+        SCOPED_TRACE(position);
+        session.writeLine("position " + position);
+        const Lines lines = session.go("go depth 7", 120s);
+        ASSERT_TRUE(playsLegally(lines, position));
+        std::vector<std::string> last;
+        unsigned long long nodes = 0;
+        for (const std::string& line : lines) {
+            const std::vector<std::string> words = wordsOf(line);
+            const auto count = std::find(words.begin(), words.end(), "nodes");
+            if (count + 1 < words.end()) {
+                EXPECT_GE(std::stoull(*(count + 1)), nodes) << line;
+                nodes = std::stoull(*(count + 1));
+            }
+            if (words.size() < 2 || words[0] != "info" || std::find(words.begin(), words.end(), "pv") == words.end())
+                continue;
+            EXPECT_TRUE(legalLine(words, position)) << line;
+            last = words;
+        }
+        const auto pv = std::find(last.begin(), last.end(), "pv");
+        ASSERT_LT(pv + 1, last.end());
+        EXPECT_EQ(*(pv + 1), wordsOf(lines.back())[1]);
+    }
+    EXPECT_EQ(session.wait(), 0);
 }
 
 // Each way of ending a search, while the threads spin or sleep between pieces of work.
