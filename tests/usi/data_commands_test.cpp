@@ -324,7 +324,12 @@ TEST(DataCommands, NoMovePaysForTheTable) {
                 EXPECT_TRUE(session.ask(command).empty());
         }
         EXPECT_GE(session.statusField("VmRSS"), long(row.megabytes) * 1024) << "kB in memory before the search";
-        EXPECT_LT(timedGo(session), 2 * unprepared + std::chrono::milliseconds(50));
+        // Under an emulator a search's time shows the translation and the
+        // host's load more than the table: the memory check above stands.
+        const auto prepared = timedGo(session);
+        if (!fixtures::programRunsUnderEmulator()) {
+            EXPECT_LT(prepared, 2 * unprepared + std::chrono::milliseconds(50));
+        }
         EXPECT_EQ(session.wait(), 0);
     }
 }
