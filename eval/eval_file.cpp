@@ -15,7 +15,6 @@
 #include "eval/piece_counts.h"
 #include "eval/progress_file.h"
 #include "eval/weight_file_reader.h"
-#include "usi/home_path.h"
 
 namespace vek {
 
@@ -101,8 +100,6 @@ bool loadEvalFile(const std::string& path) {
     return loadChecked(file, size, path);
 }
 
-bool loadEvalData() { return loadEvalFile(homePath() + "eval.bin"); }
-
 bool loadEvalImage(std::span<const uint8_t> bytes, const std::string& source) {
     const std::lock_guard lock(evalLoadMutex);
     if (evalDataLoaded) return true;
@@ -110,9 +107,9 @@ bool loadEvalImage(std::span<const uint8_t> bytes, const std::string& source) {
     return loadChecked(image, bytes.size(), source);
 }
 
-bool loadEvaluationData() {
-    const bool progress = loadProgressData();
-    const bool weights = loadEvalData();
+bool loadEvaluationData(const std::string& directory) {
+    const bool progress = loadProgressFile(directory + "progress.txt");
+    const bool weights = loadEvalFile(directory + "eval.bin");
     return progress && weights;
 }
 

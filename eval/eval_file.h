@@ -16,16 +16,13 @@ namespace vek {
 // The file is read front to back through one small buffer.
 bool loadEvalFile(const std::string& path);
 
-// The file in the data directory.
-bool loadEvalData();
-
 // The same load from the file's bytes held in memory; `source` names them in
 // the messages.
 bool loadEvalImage(std::span<const uint8_t> bytes, const std::string& source);
 
-// What "isready" loads: progress.txt, then eval.bin, always both. True when
-// both are loaded.
-bool loadEvaluationData();
+// What "isready" loads: progress.txt, then eval.bin, always both, from the
+// directory (its name ends in "/"). True when both are loaded.
+bool loadEvaluationData(const std::string& directory);
 
 // Back to the state of start-up: nothing loaded. Part of clearing the tables.
 void forgetEvalDataLoaded();

@@ -14,7 +14,6 @@
 #include "board/types.h"
 #include "eval/evaluation_tables.h"
 #include "eval/progress_tables.h"
-#include "usi/home_path.h"
 
 namespace vek {
 
@@ -230,7 +229,5 @@ bool loadProgressFile(const std::string& path) {
     }
     return progressDataLoaded;
 }
-
-bool loadProgressData() { return loadProgressFile(homePath() + "progress.txt"); }
 
 }  // namespace vek

@@ -15,9 +15,6 @@ inline constexpr int PROGRESS_FILE_VALUE_COUNT = 288501;
 // they were and a later call tries again. Returns whether the data is loaded.
 bool loadProgressFile(const std::string& path);
 
-// The file in the data directory.
-bool loadProgressData();
-
 // Back to the state of start-up: nothing loaded. Part of clearing the tables.
 void forgetProgressDataLoaded();
 

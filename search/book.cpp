@@ -12,7 +12,6 @@
 #include "board/move_text.h"
 #include "board/position_text.h"
 #include "board/rule_checks.h"
-#include "usi/home_path.h"
 
 namespace vek {
 
@@ -113,8 +112,6 @@ BookNode::BookNode(const std::vector<std::string>& moveTexts, std::string key, i
 std::vector<BookNode> bookNodes;
 std::unordered_map<std::string, int32_t> bookIndex;
 constinit BookRandom bookRandom{seedDrand48, drawLrand48};
-
-bool loadBook() { return loadBookFile(homePath() + "book.txt"); }
 
 bool loadBookFile(const std::string& path) {
     bookRandom.seed(long(std::time(nullptr)));

@@ -43,9 +43,7 @@ struct BookRandom {
 
 extern BookRandom bookRandom;
 
-// Reads homePath() + "book.txt".
-bool loadBook();
-// Empties the book and reads the file; false when it cannot be opened or a
+// Empties the book and reads the file (the front end names it); false when it cannot be opened or a
 // line is not "key:items" (the lines before it stay loaded). A line whose
 // position text does not parse or that holds an item without a blank, an
 // empty or over-long move text or a weight beyond 32 bits is reported and

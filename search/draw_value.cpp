@@ -6,8 +6,8 @@ namespace vek {
 
 int32_t drawValue = 0;
 
-void setDrawValue(int optionValue, Side rootSide) {
-    const int64_t doubled = std::clamp<int64_t>(2 * int64_t(optionValue), -DRAW_VALUE_LIMIT, DRAW_VALUE_LIMIT);
+void setDrawValue(int value, Side rootSide) {
+    const int64_t doubled = std::clamp<int64_t>(2 * int64_t(value), -DRAW_VALUE_LIMIT, DRAW_VALUE_LIMIT);
     drawValue = int32_t(rootSide == WHITE ? -doubled : doubled);
 }
 

@@ -11,8 +11,6 @@ namespace {
 
 bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
-bool dataLoaded = false;
-
 }  // namespace
 
 constinit InputSource inputSource{standardInputWaiting, readStandardInputLine};
@@ -55,20 +53,6 @@ PolledLine readPolledLine(std::string_view line) {
         polled.echoText = line.substr(last + 1);
     }
     return polled;
-}
-
-std::deque<std::string>& heldCommandLines() {
-    static std::deque<std::string> lines;
-    return lines;
-}
-
-void noteDataLoaded(bool loaded) { dataLoaded = loaded; }
-
-void answerIsReadyMeanwhile(const std::string& line) {
-    if (dataLoaded)
-        std::cout << "readyok" << std::endl;
-    else
-        heldCommandLines().push_back(line);
 }
 
 }  // namespace vek

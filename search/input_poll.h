@@ -4,7 +4,6 @@
 // input without a terminal, and the one rule that reads such a line.
 #pragma once
 
-#include <deque>
 #include <string>
 #include <string_view>
 
@@ -40,18 +39,5 @@ struct PolledLine {
 
 // "echo" counts only when a blank follows it; the word alone asks nothing.
 PolledLine readPolledLine(std::string_view line);
-
-// Lines read during a computation that the command loop answers after it,
-// in order, before any further line of input.
-std::deque<std::string>& heldCommandLines();
-
-// Whether "isready" has loaded the data; set by the command that loads them.
-void noteDataLoaded(bool loaded);
-
-// A front end may ask "isready" at any time. Once the data are loaded it gets
-// "readyok" at once and the computation goes on; before that the line waits
-// among the held lines, and the command loop loads the data after the
-// computation (a search's threads read the weights while it runs).
-void answerIsReadyMeanwhile(const std::string& line);
 
 }  // namespace vek

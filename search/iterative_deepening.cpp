@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iostream>
 #include <memory>
 
 #include "board/rule_checks.h"
@@ -13,18 +12,14 @@
 #include "search/root_candidates.h"
 #include "search/root_search.h"
 #include "search/search_flags.h"
-#include "search/search_log.h"
+#include "search/search_reporter.h"
 #include "search/skill_level.h"
 #include "search/thread_pool.h"
 #include "search/thread_stacks.h"
 #include "search/time_budget.h"
 #include "search/transposition_table.h"
-#include "usi/engine_options.h"
-#include "usi/search_texts.h"
 
 namespace vek {
-
-SearchSettings searchSettings;
 
 namespace {
 
@@ -95,15 +90,14 @@ bool clockSaysStop(const SearchPosition& pos, const int* changes, int i, Move ea
 
 }  // namespace
 
-void readSearchSettings() {
-    SearchSettings& s = searchSettings;
-    s.multiPvOption = std::max(optionNumber("MultiPV"), 1);
-    s.skillLevel = optionNumber("Skill Level");
-    s.skillEnabled = s.skillLevel <= 19;
-    multiPvCount = s.skillEnabled ? std::max(s.multiPvOption, SKILL_PV_LINES) : s.multiPvOption;
-}
+Move deepenIteratively(SearchPosition& pos, const Move* searchMoves, const SearchSettings& settings, Move& ponderMove) {
+    // The lines shown, and those searched: below level 20 the skill level
+    // chooses among at least four.
+    const int linesShown = std::max(settings.multiPv, 1);
+    const bool skillEnabled = settings.skillLevel <= 19;
+    multiPvCount = skillEnabled ? std::max(linesShown, SKILL_PV_LINES) : linesShown;
+    SearchReporter& reporter = activeReporter();
 
-Move deepenIteratively(SearchPosition& pos, const Move* searchMoves, Move& ponderMove) {
     SearchStackEntry* const ss = prepareRootStacks(mainThreadStacks(), pos);
     const EvaluationStackLease lease{pos};
     transpositionTable.newSearch();
@@ -115,11 +109,10 @@ Move deepenIteratively(SearchPosition& pos, const Move* searchMoves, Move& ponde
     collectRootCandidates(pos, searchMoves);
     if (rootCandidates.empty()) {
         // Out of moves, in check or not, the side to move has lost.
-        std::cout << "info depth 0 score " << scoreToUsi(-(SCORE_MATE - 1)) << std::endl;
+        reporter.noLegalMove(-(SCORE_MATE - 1));
         return MOVE_NONE;
     }
 
-    const SearchSettings& settings = searchSettings;
     const GoLimits& limits = searchLimits;
     const bool clockRules = limits.depth <= 0 && limits.moveTime <= 0 && limits.nodes <= 0 && !limits.infinite;
     const int lastIteration = limits.depth > 0 ? std::min<int>(limits.depth, MAX_SEARCH_PLY) : MAX_SEARCH_PLY;
@@ -131,7 +124,7 @@ Move deepenIteratively(SearchPosition& pos, const Move* searchMoves, Move& ponde
 
     for (int i = 1; !searchFlags.stop && i <= lastIteration; ++i) {
         bestMoveChanges = 0;
-        std::cout << "info depth " << i << std::endl;
+        reporter.iterationStarted(i);
         if (i >= ASPIRATION_ITERATION && multiPvCount == 1 && std::abs(bestValues[i - 1]) < SCORE_KNOWN_WIN) {
             delta = aspirationDelta(bestValues, i);
             alpha = std::max(bestValues[i - 1] - delta, -SCORE_INFINITE);
@@ -160,19 +153,17 @@ Move deepenIteratively(SearchPosition& pos, const Move* searchMoves, Move& ponde
         for (int k = 0; k < std::min(candidates, multiPvCount); ++k) insertPvIntoTable(pos, rootCandidates[k].pv);
         bestValues[i] = result.best;
         changes[i] = bestMoveChanges;
-        if (settings.skillEnabled && i == settings.skillLevel + 1) {
+        if (skillEnabled && i == settings.skillLevel + 1) {
             pickSkillLevelMove(rootCandidates, multiPvCount, settings.skillLevel, skillMove, skillPonder);
             skillPicked = true;
         }
 
         const int selectiveDepth = threadPool.slots[pos.threadIndex].maxPly;
-        for (int k = 0; k < std::min(candidates, settings.multiPvOption); ++k)
-            std::cout << pvInfoLine(rootCandidates[k], pos, i, selectiveDepth, alpha, beta, k) << std::endl;
-        // The log shows what the first info line shows, also for an iteration a
-        // stop cut short (its root result is then no score of a line).
-        if (searchLogInUse())
-            searchLogFile << searchLogPvLine(pos, i, rootCandidates[0].score, searchElapsed(), rootCandidates[0].pv)
-                          << std::endl;
+        for (int k = 0; k < std::min(candidates, linesShown); ++k)
+            reporter.pvLine(rootCandidates[k], pos, i, selectiveDepth, alpha, beta, k);
+        // What the first line shows, also for an iteration a stop cut short
+        // (its root result is then no score of a line).
+        reporter.iterationEnded(pos, i, rootCandidates[0]);
 
         if (i == 1) {
             if (candidates == 1 || rootCandidates[0].score > rootCandidates[1].score + EASY_MOVE_MARGIN)
@@ -195,7 +186,7 @@ Move deepenIteratively(SearchPosition& pos, const Move* searchMoves, Move& ponde
         }
     }
 
-    if (settings.skillEnabled) {
+    if (skillEnabled) {
         if (!skillPicked) pickSkillLevelMove(rootCandidates, multiPvCount, settings.skillLevel, skillMove, skillPonder);
         ponderMove = skillPonder;
         return skillMove;

@@ -6,25 +6,15 @@
 
 #include "board/move.h"
 #include "search/search_position.h"
+#include "search/search_settings.h"
 
 namespace vek {
 
-// The options of the search in force, read by the search start.
-struct SearchSettings {
-    int multiPvOption = 1;  // "MultiPV": the PV lines printed
-    bool skillEnabled = false;
-    int skillLevel = 20;  // "Skill Level"; below 20 the move is chosen among several lines
-};
-
-extern SearchSettings searchSettings;
-
-// Reads "MultiPV" and "Skill Level", and sets the lines searched.
-void readSearchSettings();
-
 // Searches the position (its evaluation stack is this search's only while
 // it runs) among the moves of the list (ended by MOVE_NONE; empty, or no
-// legal move among them, means every legal move). Returns the move to play
-// and its ponder move; MOVE_NONE when there is no legal move.
-Move deepenIteratively(SearchPosition& pos, const Move* searchMoves, Move& ponderMove);
+// legal move among them, means every legal move), with the lines and the
+// skill level of the settings; reports to the active reporter. Returns the
+// move to play and its ponder move; MOVE_NONE when there is no legal move.
+Move deepenIteratively(SearchPosition& pos, const Move* searchMoves, const SearchSettings& settings, Move& ponderMove);
 
 }  // namespace vek

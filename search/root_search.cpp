@@ -1,7 +1,6 @@
 #include "search/root_search.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include "board/rule_checks.h"
 #include "search/history.h"
@@ -14,9 +13,9 @@
 #include "search/search_eval.h"
 #include "search/search_flags.h"
 #include "search/search_poll.h"
+#include "search/search_reporter.h"
 #include "search/search_tables.h"
 #include "search/thread_pool.h"
-#include "usi/search_texts.h"
 
 namespace vek {
 
@@ -72,28 +71,27 @@ void rebuildPv(SearchPosition& pos, RootCandidate& c) {
     pos.eval = eval;
 }
 
-// The best line so far, on thread 0, which writes all protocol output; at a
-// split the root position counts the nodes of the candidates finished there
-// only once the split is over.
-void printBestLine(SearchPosition& root, uint64_t nodesAtSplit, int depth, int alpha, int beta) {
+// The best line so far, reported by thread 0 alone; at a split the root
+// position counts the nodes of the candidates finished there only once the
+// split is over.
+void reportBestLine(SearchPosition& root, uint64_t nodesAtSplit, int depth, int alpha, int beta) {
     root.nodes += nodesAtSplit;
-    std::cout << pvInfoLine(rootCandidates[0], root, depth / DEPTH_ONE_PLY, threadPool.slots[0].maxPly, alpha, beta, 0)
-              << std::endl;
+    activeReporter().pvLine(rootCandidates[0], root, depth / DEPTH_ONE_PLY, threadPool.slots[0].maxPly, alpha, beta, 0);
     root.nodes -= nodesAtSplit;
 }
 
-void printSpeedIfDue(uint64_t nodes) {
+void reportProgressIfDue(uint64_t nodes) {
     if (!searchFlags.printInfoNow) return;
     searchFlags.printInfoNow = false;
-    std::cout << "info" << speedToUsi(nodes) << std::endl;
+    activeReporter().progress(nodes);
 }
 
 // Thread 0 shows what the helping threads found at the root's split point
 // (while it runs, its finished candidates' nodes are not yet the root's).
-void printPendingLine(SearchPosition& root, RootSplit& shared, uint64_t nodesAtSplit, int depth, int beta) {
+void reportPendingLine(SearchPosition& root, RootSplit& shared, uint64_t nodesAtSplit, int depth, int beta) {
     if (!shared.linePending) return;
     shared.linePending = false;
-    printBestLine(root, nodesAtSplit, depth, shared.lineAlpha, beta);
+    reportBestLine(root, nodesAtSplit, depth, shared.lineAlpha, beta);
 }
 
 // The root shares its remaining candidates once the PV moves are done and
@@ -166,7 +164,7 @@ RootResult searchRoot(SearchPosition& pos, SearchStackEntry* ss, int alpha, int 
         if (move == MOVE_NONE || move == ss->excludedMove) continue;
         ++moveCount;
         searchFlags.firstRootMove = moveCount == 1;
-        printSpeedIfDue(pos.nodes);
+        reportProgressIfDue(pos.nodes);
 
         const bool pvMove = moveCount <= pvMoves;
         const uint64_t nodesBefore = pos.nodes;
@@ -183,7 +181,7 @@ RootResult searchRoot(SearchPosition& pos, SearchStackEntry* ss, int alpha, int 
             sortRootCandidates(candidates, candidates + i + 1);
             ss->bestMove = candidates[0].move();
             if (depth >= EARLY_LINE_DEPTH && (!pvMove || searchElapsed() > EARLY_PV_MOVE_LINE_TIME))
-                printBestLine(pos, 0, depth, alpha, beta);
+                reportBestLine(pos, 0, depth, alpha, beta);
         } else {
             candidates[i].score = -SCORE_INFINITE;
         }
@@ -197,7 +195,7 @@ RootResult searchRoot(SearchPosition& pos, SearchStackEntry* ss, int alpha, int 
             RootSplit shared{i + 1, 0, false, 0};
             searchFlags.firstRootMove = false;
             if (split(threadPool, pos, ss, &alpha, beta, &best, depth, MOVE_NONE, moveCount, nullptr, true, &shared)) {
-                printPendingLine(pos, shared, 0, depth, beta);
+                reportPendingLine(pos, shared, 0, depth, beta);
                 break;
             }
         }
@@ -220,8 +218,8 @@ void searchRootAtSplit(SearchPosition& pos, SearchStackEntry* ss, int beta, int 
     std::unique_lock<std::mutex> lock(record.mutex);
     while (record.bestValue < beta && shared.next < count && !stoppedHere(pos)) {
         if (mainThread) {
-            printPendingLine(root, shared, shared.nodes, depth, beta);
-            printSpeedIfDue(root.nodes + shared.nodes);
+            reportPendingLine(root, shared, shared.nodes, depth, beta);
+            reportProgressIfDue(root.nodes + shared.nodes);
         }
         RootCandidate& taken = candidates[shared.next++];
         const Move move = taken.move();
@@ -250,7 +248,7 @@ void searchRootAtSplit(SearchPosition& pos, SearchStackEntry* ss, int beta, int 
             sortRootCandidates(candidates, candidates + shared.next);
             record.stack->bestMove = candidates[0].move();
             if (mainThread) {
-                printBestLine(root, shared.nodes, depth, record.alpha, beta);
+                reportBestLine(root, shared.nodes, depth, record.alpha, beta);
             } else {
                 shared.linePending = true;
                 shared.lineAlpha = record.alpha;

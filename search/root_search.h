@@ -8,8 +8,8 @@
 
 namespace vek {
 
-// The PV lines the current search keeps ("MultiPV", at least four with the
-// skill level); set by the search start.
+// The PV lines the current search keeps (those shown, at least four with a
+// skill level); set as the iterations begin.
 extern int multiPvCount;
 // Moves other than the PV moves that became best in the current iteration.
 extern int bestMoveChanges;

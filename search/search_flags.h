@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "search/clock.h"
-#include "usi/go_limits.h"
+#include "search/go_limits.h"
 
 namespace vek {
 

@@ -1,11 +1,11 @@
 #include "search/search_poll.h"
 
-#include <iostream>
 #include <string>
 
 #include "search/clock.h"
 #include "search/input_poll.h"
 #include "search/search_flags.h"
+#include "search/search_reporter.h"
 
 namespace vek {
 
@@ -60,8 +60,8 @@ void checkInputAndLimits(const SearchPosition& position) {
                 flags.quit = true;
                 flags.ponder = false;
                 return;
-            case PolledCommand::ECHO: std::cout << polled.echoText << std::endl; break;
-            case PolledCommand::ISREADY: answerIsReadyMeanwhile(line); break;
+            case PolledCommand::ECHO: activeReporter().echo(polled.echoText); break;
+            case PolledCommand::ISREADY: activeReporter().isReady(line); break;
             case PolledCommand::STOP:
             case PolledCommand::GAMEOVER:
                 flags.ponder = false;
@@ -103,8 +103,8 @@ void awaitStopCommand() {
             case PolledCommand::PONDERHIT:
             case PolledCommand::GAMEOVER: return;
             case PolledCommand::QUIT: searchFlags.quit = true; return;
-            case PolledCommand::ECHO: std::cout << polled.echoText << std::endl; break;
-            case PolledCommand::ISREADY: answerIsReadyMeanwhile(line); break;
+            case PolledCommand::ECHO: activeReporter().echo(polled.echoText); break;
+            case PolledCommand::ISREADY: activeReporter().isReady(line); break;
             case PolledCommand::NONE: break;
         }
     }

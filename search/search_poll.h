@@ -9,7 +9,7 @@
 #include "search/search_position.h"
 #include "search/thread_pool.h"
 #include "search/time_budget.h"
-#include "usi/go_limits.h"
+#include "search/go_limits.h"
 
 namespace vek {
 
@@ -32,7 +32,7 @@ void checkInputAndLimits(const SearchPosition& position);
 
 // Reads lines until "stop", "ponderhit" or "gameover"; "quit" or the end of
 // input also end the wait and set the quit flag. Other flags stay as they are.
-// "echo " and "isready" are answered as during the search.
+// "echo " and "isready" go to the active reporter, as during the search.
 void awaitStopCommand();
 
 // The node entry of every search function: thread 0 counts the entry and

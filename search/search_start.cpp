@@ -1,19 +1,13 @@
 #include "search/search_start.h"
 
-#include <iostream>
-
-#include "board/move_text.h"
 #include "search/book.h"
 #include "search/draw_value.h"
 #include "search/iterative_deepening.h"
 #include "search/search_flags.h"
-#include "search/search_log.h"
 #include "search/search_poll.h"
 #include "search/thread_pool.h"
 #include "search/time_budget.h"
 #include "search/transposition_table.h"
-#include "usi/engine_options.h"
-#include "usi/search_texts.h"
 
 namespace vek {
 
@@ -22,56 +16,48 @@ namespace {
 // A pondering or infinite search answers only when the front end asks.
 bool waitsForFrontEnd(const GoLimits& limits) { return limits.ponder || limits.infinite; }
 
-void printBestMove(Move best, Move ponder) {
-    std::cout << "bestmove " << protocolMoveText(best);
-    if (optionIsTrue("Ponder") && ponder != MOVE_NONE) std::cout << " ponder " << protocolMoveText(ponder);
-    std::cout << std::endl;
+bool answer(Move move, const GoLimits& limits, SearchReporter& reporter) {
+    searchFlags.quit = false;
+    if (waitsForFrontEnd(limits)) awaitStopCommand();
+    reporter.bestMove(move, MOVE_NONE);
+    return !searchFlags.quit;
 }
 
-// The options that shape the search and the table it uses.
-void applyOptions(const SearchPosition& root) {
-    readSearchSettings();
-    setDrawValue(optionNumber("DrawValue"), root.sideToMove());
-    readThreadOptions(threadPool);
-    prepareTable();
+// The settings that shape the search and the table it uses. The front end
+// sizes the table while the engine is idle; this only makes sure of it.
+void applySettings(const SearchPosition& root, const SearchSettings& settings) {
+    setDrawValue(settings.drawValue, root.sideToMove());
+    applyThreadSettings(threadPool, settings.threads);
+    transpositionTable.resize(settings.hashMegabytes);
 }
 
 }  // namespace
 
-void prepareTable() {
-    transpositionTable.resize(optionNumber("Hash"));
-    if (optionIsTrue("Clear Hash")) {
-        engineOptions()["Clear Hash"].setValue("false");
-        transpositionTable.clear();
-    }
+bool answerWithoutSearch(Move move, const GoLimits& limits, SearchReporter& reporter) {
+    const ReportingTo reporting(reporter);
+    return answer(move, limits, reporter);
 }
 
-bool answerWithoutSearch(Move move, const GoLimits& limits) {
-    searchFlags.quit = false;
-    if (waitsForFrontEnd(limits)) awaitStopCommand();
-    printBestMove(move, MOVE_NONE);
-    return !searchFlags.quit;
-}
-
-bool startSearch(SearchPosition& root, const GoLimits& limits, const Move* searchMoves) {
+bool startSearch(SearchPosition& root, const GoLimits& limits, const Move* searchMoves,
+                 const SearchSettings& settings, SearchReporter& reporter) {
+    const ReportingTo reporting(reporter);
     root.nodes = 0;  // the node limit counts this search's nodes only
-    startSearchClock(limits, root.gamePly, readTimeOptions());
-    if (optionIsTrue("OwnBook")) {
+    startSearchClock(limits, root.gamePly, settings.time);
+    if (settings.ownBook) {
         const Move bookMove = probeBook(root);
-        if (bookMove != MOVE_NONE) return answerWithoutSearch(bookMove, limits);
+        if (bookMove != MOVE_NONE) return answer(bookMove, limits, reporter);
     }
-    applyOptions(root);
+    applySettings(root, settings);
     wakeActiveThreads(threadPool);
-    if (optionIsTrue("Use Search Log")) openSearchLog(optionText("Search Log Filename"), root, limits);
+    reporter.searchStarted(root, limits);
 
     Move ponder = MOVE_NONE;
-    const Move best = deepenIteratively(root, searchMoves, ponder);
-    std::cout << "info" << speedToUsi(root.nodes) << std::endl;
-    closeSearchLog(root.nodes, best, ponder);
+    const Move best = deepenIteratively(root, searchMoves, settings, ponder);
+    reporter.searchEnded(root.nodes, best, ponder);
     threadPool.activeThreads.store(1, std::memory_order_relaxed);
 
     if (waitsForFrontEnd(limits) && !searchFlags.released) awaitStopCommand();
-    printBestMove(best, ponder);
+    reporter.bestMove(best, settings.time.ponder ? ponder : MOVE_NONE);
     return !searchFlags.quit;
 }
 

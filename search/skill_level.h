@@ -1,4 +1,4 @@
-// "Skill Level" below 20: the search keeps several PV lines and plays one of
+// A skill level below 20: the search keeps several PV lines and plays one of
 // them at random, the weaker the level the further from the best.
 #pragma once
 

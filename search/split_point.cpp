@@ -215,7 +215,7 @@ bool split(ThreadPool& pool, SearchPosition& position, SearchStackEntry* ss, int
     }
 
     // Hand the work over; signal every booked thread, which may be asleep
-    // whatever "Use Sleeping Threads" says (it may not have seen this search start).
+    // whatever the sleeping setting says (it may not have seen this search start).
     masterSlot.state.store(THREAD_WORK_WAITING, std::memory_order_relaxed);
     for (int i = 0; i < active; ++i) {
         if (i == master || !record->joined[i].load(std::memory_order_relaxed)) continue;

@@ -1,12 +1,9 @@
 #include "search/thread_pool.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <iostream>
 #include <thread>
 
 #include "search/score.h"
-#include "usi/engine_options.h"
 
 namespace vek {
 
@@ -27,7 +24,7 @@ void* threadEntry(void* index) {
 
 }  // namespace
 
-void startWorkerThreads(ThreadPool& pool) {
+std::optional<int> startWorkerThreads(ThreadPool& pool) {
     pool.activeThreads.store(1, std::memory_order_relaxed);
     pool.exitRequested.store(false, std::memory_order_relaxed);
     pool.slots[0].state.store(THREAD_SEARCHING, std::memory_order_relaxed);
@@ -40,13 +37,14 @@ void startWorkerThreads(ThreadPool& pool) {
         slot.state.store(THREAD_STARTING, std::memory_order_relaxed);
         workerIndices[i] = i;
         if (createThread(&slot.handle, &attributes, threadEntry, &workerIndices[i]) != 0) {
-            std::cout << "Failed to create thread number " << i << std::endl;
-            std::exit(1);
+            pthread_attr_destroy(&attributes);
+            return i;
         }
         slot.started = true;
         while (slot.state.load(std::memory_order_acquire) == THREAD_STARTING) std::this_thread::yield();
     }
     pthread_attr_destroy(&attributes);
+    return std::nullopt;
 }
 
 void shutdownThreads(ThreadPool& pool) {
@@ -65,12 +63,11 @@ void shutdownThreads(ThreadPool& pool) {
 
 ThreadPool::~ThreadPool() { shutdownThreads(*this); }
 
-void readThreadOptions(ThreadPool& pool) {
-    pool.maxThreadsPerSplitPoint.store(optionNumber("Maximum Number of Threads per Split Point"),
-                                       std::memory_order_relaxed);
-    pool.minimumSplitDepth.store(DEPTH_ONE_PLY * optionNumber("Minimum Split Depth"), std::memory_order_relaxed);
-    pool.useSleepingThreads.store(optionIsTrue("Use Sleeping Threads"), std::memory_order_relaxed);
-    pool.activeThreads.store(std::clamp(optionNumber("Threads"), 1, MAX_THREADS), std::memory_order_relaxed);
+void applyThreadSettings(ThreadPool& pool, const ThreadSettings& settings) {
+    pool.maxThreadsPerSplitPoint.store(settings.maxThreadsPerSplitPoint, std::memory_order_relaxed);
+    pool.minimumSplitDepth.store(DEPTH_ONE_PLY * settings.minimumSplitDepth, std::memory_order_relaxed);
+    pool.useSleepingThreads.store(settings.useSleepingThreads, std::memory_order_relaxed);
+    pool.activeThreads.store(std::clamp(settings.threads, 1, MAX_THREADS), std::memory_order_relaxed);
 }
 
 void wakeActiveThreads(ThreadPool& pool) {

@@ -19,8 +19,10 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "board/move.h"
+#include "search/search_settings.h"
 #include "search/split_record.h"
 #include "search/thread_stacks.h"
 
@@ -91,18 +93,18 @@ extern ThreadPool threadPool;
 using ThreadCreator = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
 extern ThreadCreator createThread;
 
-// Starts the 11 workers, each asleep until a search wakes it. A failure
-// ends the process with status 1 after "Failed to create thread number i".
-void startWorkerThreads(ThreadPool& pool);
+// Starts the 11 workers, each asleep until a search wakes it. Returns the
+// number of the first thread that could not be created (the ones before it
+// run), or none when all of them run.
+std::optional<int> startWorkerThreads(ThreadPool& pool);
 
 // Ends every worker, one after another; the pool is unusable afterwards.
 // Safe to call more than once.
 void shutdownThreads(ThreadPool& pool);
 
-// Copies the thread options into the pool: "Maximum Number of Threads per
-// Split Point", "Minimum Split Depth" (in plies; the pool keeps half plies),
-// "Use Sleeping Threads" and "Threads" (the active threads of the search).
-void readThreadOptions(ThreadPool& pool);
+// Copies the settings into the pool (the split depth in plies; the pool
+// keeps half plies; the threads held within 1 and MAX_THREADS).
+void applyThreadSettings(ThreadPool& pool, const ThreadSettings& settings);
 
 // At a search start: clears each active slot's deepest ply and node count and
 // wakes its thread.

@@ -4,21 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "usi/engine_options.h"
-
 namespace vek {
 
 TimeBudget timeBudget;
-
-TimeOptions readTimeOptions() {
-    TimeOptions o;
-    o.emergencyMoveHorizon = optionNumber("Emergency Move Horizon");
-    o.emergencyBaseTime = optionNumber("Emergency Base Time");
-    o.emergencyMoveTime = optionNumber("Emergency Move Time");
-    o.minimumThinkingTime = optionNumber("Minimum Thinking Time");
-    o.ponder = optionIsTrue("Ponder");
-    return o;
-}
 
 void planTimeBudget(TimeBudget& budget, const GoLimits& limits, int gamePly, const TimeOptions& options) {
     const int64_t time = std::max<int64_t>(limits.time, 0);

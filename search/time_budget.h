@@ -1,13 +1,13 @@
 // The time budget of one search: how long it aims to think and how long it
 // may think at most, planned from the clock state of "go", the game ply and
-// four options.
+// the time options.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <iterator>
 
-#include "usi/go_limits.h"
+#include "search/go_limits.h"
 
 namespace vek {
 
@@ -19,18 +19,17 @@ struct TimeBudget {
 
 extern TimeBudget timeBudget;
 
-// The options the plan reads ("Emergency Move Horizon", "Emergency Base
-// Time", "Emergency Move Time", "Minimum Thinking Time", "Ponder").
+// What the plan reads besides the clock: the reserve kept for emergencies
+// (a base and a time per move, over a horizon of moves), the least time a
+// move takes, and whether the engine ponders (then it aims a quarter longer:
+// it also thinks on the opponent's time).
 struct TimeOptions {
-    int32_t emergencyMoveHorizon = 50;
-    int32_t emergencyBaseTime = 20000;
-    int32_t emergencyMoveTime = 1000;
-    int32_t minimumThinkingTime = 20;
+    int32_t emergencyMoveHorizon = 50;  // moves
+    int32_t emergencyBaseTime = 20000;  // ms
+    int32_t emergencyMoveTime = 1000;   // ms
+    int32_t minimumThinkingTime = 20;   // ms
     bool ponder = false;
 };
-
-// The options as the registry holds them now.
-TimeOptions readTimeOptions();
 
 inline constexpr int MOVE_IMPORTANCE_PLIES = 512;
 

@@ -31,7 +31,9 @@
 #include "usi/benchmark_positions.h"
 #include "usi/command_loop.h"
 #include "usi/engine_options.h"
+#include "usi/search_setup.h"
 #include "usi/static_init.h"
+#include "usi/worker_start.h"
 
 namespace {
 
@@ -111,10 +113,10 @@ int main(int argc, char** argv) {
     vek::initialiseStatics();
     vek::initPositionKeys();
     vek::initSearchTables();
-    vek::startWorkerThreads(vek::threadPool);
+    vek::startWorkerThreadsOrExit();
     vek::engineOptions()["Threads"].setValue(std::to_string(threads));
     if (splitPlies > 0) vek::engineOptions()["Minimum Split Depth"].setValue(std::to_string(splitPlies));
-    vek::readThreadOptions(vek::threadPool);
+    vek::applyThreadSettings(vek::threadPool, vek::threadSettingsFromOptions());
     vek::transpositionTable.resize(int(hash));
     // The poll reads no input, so the program also runs with its input closed.
     vek::inputSource = {[] { return false; }, [](std::string&) { return false; }};

@@ -10,13 +10,14 @@
 
 #include "eval/eval_file.h"
 #include "search/clock.h"
+#include "search/go_limits.h"
 #include "search/input_poll.h"
-#include "search/search_start.h"
 #include "usi/benchmark_positions.h"
 #include "usi/command_loop.h"
 #include "usi/engine_options.h"
-#include "usi/go_limits.h"
+#include "usi/home_path.h"
 #include "usi/perft.h"
+#include "usi/search_setup.h"
 #include "usi/search_texts.h"
 
 namespace vek {
@@ -67,7 +68,7 @@ bool readPositionFile(const std::string& name, std::vector<std::string>& positio
 }  // namespace
 
 int runBenchmark(int argc, char** argv) {
-    if (!loadEvaluationData()) {
+    if (!loadEvaluationData(homePath())) {
         std::cerr << "set up failed\n";
         return 1;
     }
@@ -119,7 +120,7 @@ int runBenchmark(int argc, char** argv) {
             total += count;
             std::cerr << "\nPerft " << perftPlies << " nodes counted: " << count << std::endl;
         } else {
-            if (!startSearch(*position, limits, noRestriction)) break;
+            if (!runSearch(*position, limits, noRestriction)) break;
             total += position->nodes;
         }
     }

@@ -10,25 +10,26 @@
 #include "eval/progress_tables.h"
 #include "search/book.h"
 #include "search/clock.h"
-#include "search/input_poll.h"
-#include "search/search_start.h"
+#include "usi/answers_meanwhile.h"
 #include "usi/command_loop.h"
 #include "usi/engine_options.h"
+#include "usi/home_path.h"
 #include "usi/number_words.h"
 #include "usi/perft.h"
+#include "usi/search_setup.h"
 #include "usi/search_texts.h"
 
 namespace vek {
 
 bool isReadyCommand() {
-    bool loaded = loadEvaluationData();
-    if (optionIsTrue("OwnBook")) loaded = loadBook() && loaded;
+    bool loaded = loadEvaluationData(homePath());
+    if (optionIsTrue("OwnBook")) loaded = loadBookFile(homePath() + "book.txt") && loaded;
     if (!loaded) {
         std::cerr << "set up failed\n";
         return false;
     }
     // The table is made (or cleared) now, so that no search's clock pays for it.
-    prepareTable();
+    prepareTableFromOptions();
     noteDataLoaded(true);
     std::cout << "readyok" << std::endl;
     return true;

@@ -12,6 +12,7 @@
 #include "usi/engine_identity.h"
 #include "usi/home_path.h"
 #include "usi/static_init.h"
+#include "usi/worker_start.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
     std::cin.rdbuf()->pubsetbuf(nullptr, 0);
     vek::initPositionKeys();
     vek::initSearchTables();
-    vek::startWorkerThreads(vek::threadPool);
+    vek::startWorkerThreadsOrExit();
 
     int status = 0;
     if (argc >= 2) {

@@ -10,13 +10,14 @@
 #include "movegen/mate_solver.h"
 #include "movegen/move_generators.h"
 #include "movegen/scored_move.h"
+#include "search/go_limits.h"
 #include "search/input_poll.h"
-#include "search/search_start.h"
+#include "usi/answers_meanwhile.h"
 #include "usi/command_loop.h"
 #include "usi/engine_identity.h"
 #include "usi/engine_options.h"
-#include "usi/go_limits.h"
 #include "usi/number_words.h"
+#include "usi/search_setup.h"
 
 namespace vek {
 
@@ -36,7 +37,7 @@ struct MateInput {
             case PolledCommand::QUIT: static_cast<MateInput*>(context)->quit = true; return true;
             case PolledCommand::STOP:
             case PolledCommand::GAMEOVER: return true;
-            case PolledCommand::ECHO: std::cout << polled.echoText << std::endl; return false;
+            case PolledCommand::ECHO: answerEchoMeanwhile(polled.echoText); return false;
             case PolledCommand::ISREADY: answerIsReadyMeanwhile(line); return false;
             case PolledCommand::PONDERHIT:
             case PolledCommand::NONE: return false;
@@ -137,8 +138,8 @@ bool goCommand(std::istringstream& words) {
     }
     ignored.clear();
 
-    if (canDeclareWin(st)) return answerWithoutSearch(MOVE_DECLARE_WIN, limits);
-    return startSearch(root, limits, searchMoves);
+    if (canDeclareWin(st)) return answerMove(MOVE_DECLARE_WIN, limits);
+    return runSearch(root, limits, searchMoves);
 }
 
 void setOptionCommand(std::istringstream& words) {
@@ -156,7 +157,7 @@ void setOptionCommand(std::istringstream& words) {
     }
     option->second.setValue(value);
     // No search runs now: the table follows at once rather than on the next move's clock.
-    if (option->first == "Hash" || option->first == "Clear Hash") prepareTable();
+    if (option->first == "Hash" || option->first == "Clear Hash") prepareTableFromOptions();
 }
 
 void usiCommand() {

@@ -23,6 +23,7 @@
 #include "support/search_seams.h"
 #include "support/temp_directory.h"
 #include "tools/data_sets.h"
+#include "usi/home_path.h"
 
 using namespace vek;
 
@@ -57,8 +58,8 @@ protected:
         ASSERT_TRUE(data::writeDataSet(dir.path() / "data", data::DataSet::DEFAULT, 0, false, log)) << log.str();
         const WorkingDirectory there(dir.path());
         testing::internal::CaptureStderr();
-        EXPECT_TRUE(loadEvaluationData());
-        EXPECT_TRUE(loadBook());
+        EXPECT_TRUE(loadEvaluationData(homePath()));
+        EXPECT_TRUE(loadBookFile(homePath() + "book.txt"));
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     }
 
@@ -80,7 +81,7 @@ TEST_F(EngineData, IsLoadedFromTheDataDirectoryBelowTheWorkingDirectory) {
         // Nothing there yet: both files are asked for, and both refused.
         const WorkingDirectory there(dir.path());
         testing::internal::CaptureStderr();
-        EXPECT_FALSE(loadEvaluationData());
+        EXPECT_FALSE(loadEvaluationData(homePath()));
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   "Failed to load NewProgress data from file ./data/progress.txt\nfile ./data/eval.bin\n");
     }
@@ -89,7 +90,7 @@ TEST_F(EngineData, IsLoadedFromTheDataDirectoryBelowTheWorkingDirectory) {
     // Once loaded, a second "isready" reads nothing, even with the files gone.
     std::filesystem::remove_all(dir.path() / "data");
     const WorkingDirectory there(dir.path());
-    EXPECT_TRUE(loadEvaluationData());
+    EXPECT_TRUE(loadEvaluationData(homePath()));
 }
 
 TEST_F(EngineData, ACaptureChangesTheValueByTheMaterialTraded) {

@@ -29,6 +29,7 @@
 #include "support/board_fixtures.h"
 #include "support/temp_directory.h"
 #include "tools/data_sets.h"
+#include "usi/home_path.h"
 
 using namespace vek;
 using enum BlockKind;
@@ -376,7 +377,7 @@ TEST_F(EvalFile, BrokenFilesAreRefusedAndLeaveEveryTableAsItWas) {
     EXPECT_EQ(errors, "");
     EXPECT_EQ(evalTables().pieceValues[PAWN], coded(PAWN));
     EXPECT_TRUE(load((dir.path() / "missing.bin").string(), errors));
-    EXPECT_TRUE(loadEvalData());
+    EXPECT_TRUE(loadEvalFile(homePath() + "eval.bin"));
     EXPECT_EQ(errors, "");
 }
 

@@ -13,6 +13,8 @@
 #include "search/time_budget.h"
 #include "support/board_fixtures.h"
 #include "support/search_seams.h"
+#include "usi/answers_meanwhile.h"
+#include "usi/search_reports.h"
 
 using namespace vek;
 using fixtures::FakeClock;
@@ -47,6 +49,9 @@ GoLimits infinite(bool ponder = false) {
 class SearchPoll : public ::testing::Test {
 protected:
     SearchPosition position;
+    // What the poll reports reaches standard output as in a real search.
+    UsiReporter reporter;
+    ReportingTo reporting{reporter};
     void SetUp() override { fixtures::setUp(position, "startpos"); }
 };
 
@@ -228,6 +233,8 @@ TEST_F(SearchPoll, ClockRules) {
 }
 
 TEST(AwaitStopCommand, EndsOnTheLinesThatEndASearch) {
+    UsiReporter reporter;
+    const ReportingTo reporting(reporter);
     struct Case {
         std::vector<std::string> lines;
         bool endOfInput, quit;

@@ -27,6 +27,7 @@
 #include "support/reference_rules.h"
 #include "support/search_seams.h"
 #include "usi/engine_options.h"
+#include "usi/search_setup.h"
 #include "usi/search_texts.h"
 
 using namespace vek;
@@ -99,7 +100,7 @@ SearchRun search(SearchPosition& root, const GoLimits& limits, std::vector<Move>
     searchMoves.push_back(MOVE_NONE);
     SearchRun run;
     ::testing::internal::CaptureStdout();
-    run.goOn = startSearch(root, limits, searchMoves.data());
+    run.goOn = runSearch(root, limits, searchMoves.data());
     run.lines = splitLines(::testing::internal::GetCapturedStdout());
     return run;
 }

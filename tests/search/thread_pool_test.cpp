@@ -1,9 +1,7 @@
 // The thread pool in the test process: whom a split point books, which
-// nodes split, the workers asleep after a search, the threads' node counts,
-// and the start-up failure.
+// nodes split, the workers asleep after a search and the threads' node
+// counts.
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -144,27 +142,4 @@ TEST(ThreadPool, TheThreadsCountsAddUpToTheRootsCount) {
         EXPECT_EQ(fixtures::helperNodeCount() > helpersBefore, threads > 1) << threads;
         EXPECT_EQ(nodesOfAllThreads(threadPool), node.position.nodes) << threads;
     }
-}
-
-namespace {
-
-int failAtFifthThread(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*), void* argument) {
-    static int calls = 0;
-    return ++calls == 5 ? 11 : pthread_create(thread, attributes, start, argument);
-}
-
-}  // namespace
-
-// A death test suite runs before the others, so no worker runs yet when the
-// child is forked (the emulator of the cross builds cannot re-run the test
-// program in the "threadsafe" style).
-TEST(ThreadPoolDeathTest, AFailedThreadStartEndsTheProgramWithStatusOne) {
-    GTEST_FLAG_SET(death_test_style, "fast");
-    EXPECT_EXIT(
-        {
-            dup2(STDERR_FILENO, STDOUT_FILENO);  // the message goes to standard output
-            createThread = failAtFifthThread;
-            startWorkerThreads(threadPool);
-        },
-        ::testing::ExitedWithCode(1), "^Failed to create thread number 5\n$");
 }
