@@ -396,9 +396,14 @@ int32_t campFormation(const BoardState& st, int c) {
     if (!onHomeRanks<S>(king) || rookA.owner() == rookB.owner()) return 0;
     const Piece ownRook = rookA.owner() == S ? rookA : rookB, oppRook = rookA.owner() == S ? rookB : rookA;
     if (!onHomeRanks<O>(oppRook) || !onHomeRanks<S>(ownRook)) return 0;
-    PieceSet silvers = st.onBoard[sideIndex(O)] & PTYPE_PIECE_MASK[SILVER];
+    const PieceSet silvers = st.onBoard[sideIndex(O)] & PTYPE_PIECE_MASK[SILVER];
     if (bitCount(silvers) != 2) return 0;
-    const int s1 = st.pieces[popLowestPiece(silvers)].square(), s2 = st.pieces[popLowestPiece(silvers)].square();
+    // The two silvers' squares, lower number first, by a walk over the silver
+    // numbers that stays within the piece array for the compiler to see.
+    int squares[2] = {};
+    for (int n = FIRST_PIECE_NUMBER[SILVER], found = 0; n < END_PIECE_NUMBER[SILVER] && found < 2; ++n)
+        if (silvers & pieceBit(n)) squares[found++] = st.pieces[n].square();
+    const int s1 = squares[0], s2 = squares[1];
     if (fileOf(s1) == fileOf(s2)) return 0;
     const int silver = homeFile<O>(s1) > homeFile<O>(s2) ? s1 : s2;
     const int base = 131220 * c + 90 * (81 * homeIndex<S>(king.square()) + homeIndex<O>(silver));

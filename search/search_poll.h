@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
+#include "search/go_limits.h"
 #include "search/search_position.h"
 #include "search/thread_pool.h"
 #include "search/time_budget.h"
-#include "search/go_limits.h"
 
 namespace vek {
 

@@ -1,11 +1,13 @@
 #include "usi/search_texts.h"
 
 #include <algorithm>
+#include <concepts>
 #include <cstdio>
 #include <cstdlib>
 #include <iomanip>
 #include <limits>
 #include <sstream>
+#include <string_view>
 
 #include "board/move_text.h"
 #include "search/search_flags.h"
@@ -21,9 +23,25 @@ constexpr int SHOWN_AS_MATE = 29799;
 constexpr int LOG_PV_INDENT = 28;
 constexpr int LOG_PV_WIDTH = 52;
 
+void appendPart(std::string& text, std::string_view part) { text += part; }
+template <std::integral Number>
+void appendPart(std::string& text, Number number) {
+    text += std::to_string(number);
+}
+
+// The parts one after the other, numbers in decimal. Appended rather than
+// added up: GCC 12 takes "literal" + std::to_string(...) for an overlapping
+// copy (a false -Wrestrict) on 32-bit targets.
+template <typename... Parts>
+std::string joined(const Parts&... parts) {
+    std::string text;
+    (appendPart(text, parts), ...);
+    return text;
+}
+
 std::string logScoreText(int score) {
-    if (score > SHOWN_AS_MATE) return "#" + std::to_string((SCORE_INFINITE - score) / 2);
-    if (score < -SHOWN_AS_MATE) return "-#" + std::to_string((score + SCORE_MATE) / 2);
+    if (score > SHOWN_AS_MATE) return joined("#", (SCORE_INFINITE - score) / 2);
+    if (score < -SHOWN_AS_MATE) return joined("-#", (score + SCORE_MATE) / 2);
     char text[32];
     std::snprintf(text, sizeof text, "%+.2f", double(float(score) / 128.0f));
     return text;
@@ -41,7 +59,7 @@ std::string logTimeText(int64_t ms) {
 }  // namespace
 
 std::string scoreToUsi(int score) {
-    return "cp " + std::to_string(std::abs(score) <= SHOWN_AS_MATE ? score / 2 : score);
+    return joined("cp ", std::abs(score) <= SHOWN_AS_MATE ? score / 2 : score);
 }
 
 int32_t nodesPerSecond(uint64_t nodes, int64_t elapsedMs) {
@@ -57,14 +75,13 @@ int32_t nodesPerSecond(uint64_t nodes, int64_t elapsedMs) {
 
 std::string speedToUsi(uint64_t nodes) {
     const int64_t elapsed = searchElapsed();
-    return " nodes " + std::to_string(nodes) + " nps " + std::to_string(nodesPerSecond(nodes, elapsed)) + " time " +
-           std::to_string(elapsed < 1 ? 1 : elapsed);
+    return joined(" nodes ", nodes, " nps ", nodesPerSecond(nodes, elapsed), " time ", elapsed < 1 ? 1 : elapsed);
 }
 
 std::string pvInfoLine(const RootCandidate& c, const SearchPosition& position, int depth, int selectiveDepth, int alpha,
                        int beta, int pvIndex) {
-    std::string line = "info depth " + std::to_string(depth) + " seldepth " + std::to_string(selectiveDepth) +
-                       " multipv " + std::to_string(pvIndex + 1) + " score " + scoreToUsi(c.score);
+    std::string line = joined("info depth ", depth, " seldepth ", selectiveDepth, " multipv ", pvIndex + 1, " score ",
+                              scoreToUsi(c.score));
     if (c.score >= beta)
         line += " lowerbound";
     else if (c.score <= alpha)

@@ -87,9 +87,13 @@ struct SearchRun {
         return depths;
     }
     Lines pvLinesOfDepth(int depth) const {
+        // Appended, not added up: GCC 12 warns falsely on "literal" + std::string there.
+        std::string prefix = "info depth ";
+        prefix += std::to_string(depth);
+        prefix += " seldepth ";
         Lines found;
         for (const std::string& line : lines)
-            if (startsWith(line, "info depth " + std::to_string(depth) + " seldepth ")) found.push_back(line);
+            if (startsWith(line, prefix)) found.push_back(line);
         return found;
     }
 };
@@ -136,8 +140,12 @@ TEST(SearchStart, EachIterationPrintsItsDepthAndMultiPvLines) {
     for (int depth = 1; depth <= 3; ++depth) {
         const Lines lines = run.pvLinesOfDepth(depth);
         ASSERT_EQ(lines.size(), 3u) << depth;
-        for (int k = 0; k < 3; ++k)
-            EXPECT_NE(lines[k].find(" multipv " + std::to_string(k + 1) + " score cp "), std::string::npos) << lines[k];
+        for (int k = 0; k < 3; ++k) {
+            std::string multiPv = " multipv ";
+            multiPv += std::to_string(k + 1);
+            multiPv += " score cp ";
+            EXPECT_NE(lines[k].find(multiPv), std::string::npos) << lines[k];
+        }
     }
     ASSERT_GE(run.lines.size(), 2u);
     EXPECT_TRUE(startsWith(run.lines[run.lines.size() - 2], "info nodes ")) << run.lines[run.lines.size() - 2];
