@@ -8,6 +8,7 @@
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "board/piece.h"
@@ -76,10 +77,11 @@ bool readValues(const std::string& path, std::vector<int32_t>& values) {
     return true;
 }
 
-template <std::size_t N>
-int64_t largestMagnitude(const int32_t (&table)[N], std::size_t first = 0, std::size_t end = N) {
+// Over a span rather than an indexed range of an array: ThreadSanitizer's
+// build of the indexed loop made GCC 12 report a read beyond the tables.
+int64_t largestMagnitude(std::span<const int32_t> table) {
     int64_t largest = 0;
-    for (std::size_t i = first; i < end; ++i) largest = std::max(largest, std::abs(int64_t(table[i])));
+    for (const int32_t v : table) largest = std::max(largest, std::abs(int64_t(v)));
     return largest;
 }
 
@@ -193,7 +195,7 @@ private:
         constexpr int zoneSquares = 9;
         const int64_t common = 2 * handPieces  // each entry at most once per hand
                                + largestFacingPawns + 2 * largestHandPresence +
-                               pieces * largestMagnitude(t.threatPairWeights, 0, THREAT_CODES) +
+                               pieces * largestMagnitude(std::span(t.threatPairWeights).first(THREAT_CODES)) +
                                pairs * largestMagnitude(t.threatPairWeights) +
                                2 * zoneSquares * largestMagnitude(t.zoneControlWeights);
         const int64_t kingArea = KING_WINDOW_SQUARES * (largestOpponentWindow + largestOwnWindow) +

@@ -58,7 +58,7 @@ TEST(LookupTables, DirectionsByDifference) {
 TEST(LookupTables, StepsByFileAndRankDifference) {
     for (int dx = -8; dx <= 8; ++dx)
         for (int dy = -8; dy <= 8; ++dy) {
-            int ux, uy, k;
+            int ux = 0, uy = 0, k = 0;
             const bool line = onLine(dx, dy, ux, uy, k);
             const int xy = xyIndex(dx, dy);
             EXPECT_EQ(LINE_STEP_BY_XY[xy], line ? offsetOf(ux, uy) : 0) << dx << "," << dy;
