@@ -80,7 +80,7 @@ PieceSet strongAttackers(const BoardState& st, uint64_t areaEffects) {
 
 uint64_t areaEffects(const BoardState& st, int king) {
     uint64_t effects = 0;
-    KING_AREA_SETS[king].forEachSquare([&](int q) { effects |= st.effects[q]; });
+    forEachKingAreaSquare(king, [&](int q) { effects |= st.effects[q]; });
     return effects;
 }
 
@@ -100,7 +100,7 @@ void setUpKingArea(NewProgress& p, const BoardState& st) {
     // Columns and rows off the board count as attacked and never as safe.
     std::fill(std::begin(p.kingAreaAttackedRows[si]), std::end(p.kingAreaAttackedRows[si]), uint8_t(31));
     std::fill(std::begin(p.kingAreaSafeRows[si]), std::end(p.kingAreaSafeRows[si]), uint8_t(0));
-    KING_AREA_SETS[king.square].forEachSquare([&](int q) {
+    forEachKingAreaSquare(king.square, [&](int q) {
         const SquareEffect e = st.effects[q];
         const int o = effectCount(e, opponent(S)), w = effectCount(e, S);
         term += king.areaDifference(q, o, w);
