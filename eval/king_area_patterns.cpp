@@ -1,5 +1,7 @@
 #include "eval/king_area_patterns.h"
 
+#include <algorithm>
+
 #include "eval/evaluation_tables.h"
 #include "eval/feature_squares.h"
 
@@ -66,6 +68,13 @@ StageValues kingAreaAttackPatternValue(const BoardState& st, const uint8_t m[8])
     return v;
 }
 
+template <Side S>
+StageValues updateKingAreaAttackPatternValue(const BoardState& st, const uint8_t m[8], const uint8_t oldM[8],
+                                             StageValues old) {
+    if (st.kingSquare(S) == st.previousState->kingSquare(S) && std::equal(m, m + 5, oldM)) return old;
+    return kingAreaAttackPatternValue<S>(st, m);
+}
+
 StageValues kingAreaSafePatternValue(const BoardState& st, const uint8_t blackSafeRows[8],
                                      const uint8_t whiteSafeRows[8]) {
     return safePatternValue<BLACK>(st, blackSafeRows) - safePatternValue<WHITE>(st, whiteSafeRows);
@@ -73,5 +82,9 @@ StageValues kingAreaSafePatternValue(const BoardState& st, const uint8_t blackSa
 
 template StageValues kingAreaAttackPatternValue<BLACK>(const BoardState&, const uint8_t[8]);
 template StageValues kingAreaAttackPatternValue<WHITE>(const BoardState&, const uint8_t[8]);
+template StageValues updateKingAreaAttackPatternValue<BLACK>(const BoardState&, const uint8_t[8], const uint8_t[8],
+                                                             StageValues);
+template StageValues updateKingAreaAttackPatternValue<WHITE>(const BoardState&, const uint8_t[8], const uint8_t[8],
+                                                             StageValues);
 
 }  // namespace vek

@@ -32,12 +32,14 @@ struct KingFrame {
           window(evalTables().progressTables.kingWindowValues[(file - 1) * 9 + rank - 1]) {}
 
     // Area column and row: column 2 is the king's file, row 0 two ranks in front of it.
-    int column(int q) const { return fileOf(ownView(q)) - file + 2; }
-    int row(int q) const { return rankOf(ownView(q)) - rank + 2; }
+    struct AreaPlace {
+        int column, row;
+    };
+    AreaPlace areaPlace(int q) const { return {fileOf(ownView(q)) - file + 2, rankOf(ownView(q)) - rank + 2}; }
 
     // o and w: the opponent's and the side's own effect counts on the square.
-    int32_t areaDifference(int q, int o, int w) const {
-        return evalTables().progressTables.kingAreaDiffWeights[15 * row(q) + 5 * std::abs(column(q) - 2) +
+    int32_t areaDifference(AreaPlace at, int o, int w) const {
+        return evalTables().progressTables.kingAreaDiffWeights[15 * at.row + 5 * std::abs(at.column - 2) +
                                                                std::clamp(o - w + 2, 0, 4)];
     }
 
@@ -61,14 +63,15 @@ struct KingFrame {
 
 // The square's bits in the row masks of S's area.
 template <Side S>
-void markAreaSquare(NewProgress& p, const BoardState& st, const KingFrame<S>& king, int q, int opponentCount) {
+void markAreaSquare(NewProgress& p, const BoardState& st, typename KingFrame<S>::AreaPlace at, int q,
+                    int opponentCount) {
     constexpr int si = sideIndex(S);
-    const uint8_t bit = uint8_t(1 << king.row(q));
+    const uint8_t bit = uint8_t(1 << at.row);
     const Piece occupant = st.board[q];
     const bool attacked = opponentCount > 0;
     const bool safe = !attacked && !(occupant.isPiece() && occupant.owner() == S);
-    uint8_t& attackedRows = p.kingAreaAttackedRows[si][king.column(q)];
-    uint8_t& safeRows = p.kingAreaSafeRows[si][king.column(q)];
+    uint8_t& attackedRows = p.kingAreaAttackedRows[si][at.column];
+    uint8_t& safeRows = p.kingAreaSafeRows[si][at.column];
     attackedRows = attacked ? attackedRows | bit : attackedRows & ~bit;
     safeRows = safe ? safeRows | bit : safeRows & ~bit;
 }
@@ -79,8 +82,13 @@ PieceSet strongAttackers(const BoardState& st, uint64_t areaEffects) {
 }
 
 uint64_t areaEffects(const BoardState& st, int king) {
+    // Edge cells carry no effects, so each file's five cells from two ranks
+    // in front of the king are read whole, edge or not; only files are clipped.
+    const int x = fileOf(king);
+    const SquareEffect* const kingFile = &st.effects[king - 2];
     uint64_t effects = 0;
-    forEachKingAreaSquare(king, [&](int q) { effects |= st.effects[q]; });
+    for (int f = std::max(x - 2, 1) - x, last = std::min(x + 2, 9) - x; f <= last; ++f)
+        for (int r = 0; r < 5; ++r) effects |= kingFile[16 * f + r];
     return effects;
 }
 
@@ -103,11 +111,12 @@ void setUpKingArea(NewProgress& p, const BoardState& st) {
     forEachKingAreaSquare(king.square, [&](int q) {
         const SquareEffect e = st.effects[q];
         const int o = effectCount(e, opponent(S)), w = effectCount(e, S);
-        term += king.areaDifference(q, o, w);
+        const auto at = king.areaPlace(q);
+        term += king.areaDifference(at, o, w);
         p.kingAreaAttackSum[si] += o;
         p.kingAreaDefenceSum[si] += w;
         p.kingAreaEffects[si] |= e;
-        markAreaSquare(p, st, king, q, o);
+        markAreaSquare<S>(p, st, at, q, o);
     });
 
     forEachPiece((st.onBoard[0] | st.onBoard[1]) & ~KINGS_MASK, [&](int n) {
@@ -142,18 +151,26 @@ void updateKingArea(NewProgress& p, const BoardState& st, const BoardState& befo
     bool setsChanged = move.isPromotion() && move.side() != S;
     // The move's own squares as well as those whose effects changed: their
     // occupants decide the safe rows.
+    const int from = move.from(), to = move.to();
+    int attackChange = 0, defenceChange = 0;
     (st.touchedSquares & KING_AREA_SETS[king.square]).forEachSquare([&](int q) {
         const SquareEffect e = st.effects[q], was = before.effects[q];
-        const int o = effectCount(e, opponent(S)), w = effectCount(e, S);
-        const int oldO = effectCount(was, opponent(S)), oldW = effectCount(was, S);
-        p.kingAreaAttackSum[si] += o - oldO;
-        p.kingAreaDefenceSum[si] += w - oldW;
-        term += int64_t(king.areaDifference(q, o, w)) - king.areaDifference(q, oldO, oldW);
-        markAreaSquare(p, st, king, q, o);
+        const int o = effectCount(e, opponent(S)), oldO = effectCount(was, opponent(S));
+        const auto at = king.areaPlace(q);
+        if ((e ^ was) >> 48) {  // the counts changed
+            const int w = effectCount(e, S), oldW = effectCount(was, S);
+            attackChange += o - oldO;
+            defenceChange += w - oldW;
+            term += int64_t(king.areaDifference(at, o, w)) - king.areaDifference(at, oldO, oldW);
+        }
+        if ((o == 0) != (oldO == 0) || q == from || q == to) markAreaSquare<S>(p, st, at, q, o);
         setsChanged |= e != was;
     });
+    p.kingAreaAttackSum[si] += attackChange;
+    p.kingAreaDefenceSum[si] += defenceChange;
     (st.changedSquares & CLAMPED_AREA_SETS[king.square]).forEachSquare([&](int q) {
         const SquareEffect e = st.effects[q], was = before.effects[q];
+        if (((e ^ was) >> 48) == 0) return;  // the same counts
         term += king.windowValue(q, effectCount(e, opponent(S)), effectCount(e, S)) -
                 king.windowValue(q, effectCount(was, opponent(S)), effectCount(was, S));
     });

@@ -71,10 +71,14 @@ void updateEvalAfterMove(OpenMidEndingEval& e, const BoardState& st, Move move) 
 
     // The king-area data of the progress estimate are read from here on.
     updateProgress<M>(e, st, move, e.progressLink);
-    const NewProgress P = progressSnapshot(e);
+    // Read in place: nothing below changes the progress part.
+    const NewProgress& P = e.progress;
+    const NewProgress& parent = e.progressLink->progress;
 
-    e[KING_AREA_ATTACK_PATTERN_BLACK] = kingAreaAttackPatternValue<BLACK>(st, P.kingAreaAttackedRows[0]);
-    e[KING_AREA_ATTACK_PATTERN_WHITE] = kingAreaAttackPatternValue<WHITE>(st, P.kingAreaAttackedRows[1]);
+    e[KING_AREA_ATTACK_PATTERN_BLACK] = updateKingAreaAttackPatternValue<BLACK>(
+        st, P.kingAreaAttackedRows[0], parent.kingAreaAttackedRows[0], e[KING_AREA_ATTACK_PATTERN_BLACK]);
+    e[KING_AREA_ATTACK_PATTERN_WHITE] = updateKingAreaAttackPatternValue<WHITE>(
+        st, P.kingAreaAttackedRows[1], parent.kingAreaAttackedRows[1], e[KING_AREA_ATTACK_PATTERN_WHITE]);
     e[HAND_PIECES] = updateHandPieceValue<M>(st, move, e[HAND_PIECES]);
 
     // Mobility and line features follow the pieces whose effects changed.
