@@ -121,7 +121,8 @@ void updateEvalAfterMove(OpenMidEndingEval& e, const BoardState& st, Move move) 
 
     // Reads the entries folded into it and the hand, guard and piece counts,
     // all current by now.
-    e[COMBINED] += kingSafetyAndMaterialTerms(st, e, counts, P);
+    e.kingShapeTerms = updateKingShapeTerms(st, e, P, *e.progressLink);
+    e[COMBINED] += kingSafetyAndMaterialTerms(st, e, counts);
 
     e.neighbourPairValue = updateNeighbourPairValue(st, move, e.neighbourPairValue);
     e.kingTwoPieceValues[0] = updateKingTwoPieceValue<M, BLACK>(st, move, e.kingTwoPieceValues[0]);
