@@ -37,7 +37,8 @@ struct MoveChanges {
           lanceLines(st.changedEffects & bits(40, 44)),
           knightEffects(st.changedEffects & bits(18, 22)),
           quietBoardMove(!move.isDrop() && captured == EMPTY),
-          promotesSilverOrKnight(move.isPromotion() && (move.ptype() == KNIGHT || move.ptype() == SILVER)) {}
+          promotesSilverOrKnight(move.isPromotion() && (move.ptype() == KNIGHT || move.ptype() == SILVER)),
+          pawnMovedOrTaken(move.ptype() == PAWN || captured == PAWN) {}
 
     // A bishop, rook, horse or dragon moved or was taken.
     bool majorMovedOrTaken() const { return isMajor(kind) || isMajor(captured); }
@@ -47,13 +48,18 @@ struct MoveChanges {
         return silverOrKnightMoved() || unpromote(kind) == ROOK || captured == ROOK || captured == PROOK ||
                silverOrKnightTaken();
     }
+    // The rook-file feature reads the rooks, the pawns on their files and the kings' files.
+    bool rookFilesMayChange() const {
+        return kingMoved || pawnMovedOrTaken || unpromote(kind) == ROOK || captured == ROOK || captured == PROOK;
+    }
     bool bishopSilverKnightMayChange() const {
         return silverOrKnightMoved() || unpromote(kind) == BISHOP || captured == BISHOP || captured == PBISHOP ||
                silverOrKnightTaken();
     }
 
     Ptype captured, kind;
-    bool kingMoved, rookLines, bishopLines, lanceLines, knightEffects, quietBoardMove, promotesSilverOrKnight;
+    bool kingMoved, rookLines, bishopLines, lanceLines, knightEffects, quietBoardMove, promotesSilverOrKnight,
+        pawnMovedOrTaken;
 
 private:
     static constexpr bool isMajor(Ptype ptype) { return unpromote(ptype) == BISHOP || unpromote(ptype) == ROOK; }
@@ -140,7 +146,7 @@ void updateEvalAfterMove(OpenMidEndingEval& e, const BoardState& st, Move move) 
 
     e.setPair(HAND_PIECE_ORDER_ENTRIES, updateHandPieceOrderValue<M>(st, move, e[HAND_PIECE_ORDER_ENTRIES]));
 
-    e[ROOK_FILES] = rookFileValue(st);
+    if (changed.rookFilesMayChange()) e[ROOK_FILES] = rookFileValue(st);
     e[HAND_KING_RANKS] = updateHandKingRankValue<M>(st, move, e[HAND_KING_RANKS]);
     e[PAWN_BLOCKED] = updatePawnBlockedValue<M>(st, move, e[PAWN_BLOCKED]);
     e[KNIGHT_CHECKS] = knightCheckValue(st);
