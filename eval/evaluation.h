@@ -20,11 +20,11 @@ inline constexpr int32_t EVAL_NOT_COMPUTED = 250000001;
 
 // Sums of terms of the combined entry that depend on few inputs, kept so that
 // the update after a move takes each again only when its inputs changed.
+// Per side, indexed by the negated side, in BLACK's view.
 struct KingShapeTerms {
-    StageValues lines;         // both kings' reach and mobility
-    StageValues guards;        // both kings' golds and silvers
-    StageValues safePatterns;  // the free squares round both kings
-    friend constexpr bool operator==(const KingShapeTerms&, const KingShapeTerms&) = default;
+    StageValues lines[2];         // a king's reach and mobility
+    StageValues safePatterns[2];  // the free squares round a king
+    StageValues guards;           // both kings' golds and silvers
 };
 
 // Every value is from BLACK's view. Per-side arrays are indexed by the

@@ -43,5 +43,8 @@ StageValues updateKingAreaAttackPatternValue(const BoardState& state, const uint
 // The squares of four pairs of area columns free for each king; BLACK's view.
 StageValues kingAreaSafePatternValue(const BoardState& state, const uint8_t blackSafeRows[8],
                                      const uint8_t whiteSafeRows[8]);
+// S's part of it, in S's own view (unsigned).
+template <Side S>
+StageValues kingAreaSafePatternValue(const BoardState& state, const uint8_t safeRows[8]);
 
 }  // namespace vek
