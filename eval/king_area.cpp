@@ -145,16 +145,12 @@ std::array<int, 8> kingRaySteps(const BoardState& st) {
 template <Side S>
 class AreaEffectFrame {
 public:
-    explicit AreaEffectFrame(int king)
-        : kingFile(ownFile(S, king)),
-          kingRank(ownRank(S, king)),
-          // Column 0 lies two files towards the board's middle for a king on files 6..9.
-          columnStep(kingFile > 5 ? 1 : -1),
-          base(kingAreaEffectIndex(kingPlace(S, king).r, kingPlace(S, king).F, 2, 2, 0, 0)) {}
+    explicit AreaEffectFrame(int king) : AreaEffectFrame(king, kingPlace(S, king)) {}
 
     // Not signed for S.
     const StageValues& term(const BoardState& st, int s) const {
         const EvalTables& tables = evalTables();
+        // Offsets from the king's column and row (2, 2), which the base holds.
         const int column = columnStep * (ownFile(S, s) - kingFile), row = ownRank(S, s) - kingRank;
         const Piece c = st.board[s];
         const int occupant = c.isEmpty() ? 0 : c.owner() == S ? 1 : 2;
@@ -164,6 +160,13 @@ public:
     }
 
 private:
+    AreaEffectFrame(int king, KingPlace k)
+        : kingFile(ownFile(S, king)),
+          kingRank(ownRank(S, king)),
+          // Column 0 lies two files towards the board's middle for a king on files 6..9.
+          columnStep(kingFile > 5 ? 1 : -1),
+          base(kingAreaEffectIndex(k.r, k.F, 2, 2, 0, 0)) {}
+
     const int kingFile, kingRank, columnStep, base;
 };
 

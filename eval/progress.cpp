@@ -82,13 +82,13 @@ PieceSet strongAttackers(const BoardState& st, uint64_t areaEffects) {
 }
 
 uint64_t areaEffects(const BoardState& st, int king) {
-    // Edge cells carry no effects, so each file's five cells from two ranks
-    // in front of the king are read whole, edge or not; only files are clipped.
+    // Edge cells carry no effects, so each file's five cells from the king's
+    // rank - 2 to rank + 2 are read whole, edge or not; only files are clipped.
     const int x = fileOf(king);
-    const SquareEffect* const kingFile = &st.effects[king - 2];
+    const SquareEffect* const column = &st.effects[king - 2];
     uint64_t effects = 0;
     for (int f = std::max(x - 2, 1) - x, last = std::min(x + 2, 9) - x; f <= last; ++f)
-        for (int r = 0; r < 5; ++r) effects |= kingFile[16 * f + r];
+        for (int r = 0; r < 5; ++r) effects |= column[16 * f + r];
     return effects;
 }
 
@@ -334,15 +334,15 @@ void updateZoneControl(NewProgress& p, const BoardState& st, SquareSet recheck) 
 }
 
 // The squares of S's promotion rank whose control a move may have changed:
-// those it touched, and those held even where a piece that a long piece of S
-// may have come or gone behind attacks (the square itself untouched).
+// those it touched, and the evenly held ones that a piece of S attacks whose
+// backing long piece of S may have come or gone (the square untouched).
 template <Side S>
 SquareSet zoneSquaresToRecheck(const BoardState& st, const BoardState& before, Move move) {
     constexpr int si = sideIndex(S);
     const SquareSet rank = THIRD_RANK_SETS[si];
     SquareSet recheck = st.touchedSquares & rank;
-    // Only a line of S's that changed can stop at a piece of S in another
-    // way; such a piece is in S's set of changed targets. The moved piece's
+    // A backing changes only with a line of a long piece of S, and the piece
+    // at its end is then in S's set of changed targets. The moved piece's
     // squares are all touched, and a knight is never backed.
     if (!(effectLongPieces(st.changedEffects) & (before.onBoard[si] | st.onBoard[si]))) return recheck;
     const PieceSet unbacked = pieceBit(st.board[move.to()].number()) | (PTYPE_PIECE_MASK[KNIGHT] & ~st.promoted);
