@@ -224,6 +224,24 @@ long codeCount(const NewProgress& p, int code) {
 }
 long threatenedCount(const NewProgress& p) { return PIECE_COUNT - codeCount(p, 0); }
 
+using StepCheck = std::function<void(const NewProgress& before, const NewProgress& after)>;
+
+// How many pieces carry the threat code before and after the move.
+StepCheck codeCounts(int code, long before, long after) {
+    return [=](const NewProgress& b, const NewProgress& a) {
+        EXPECT_EQ(codeCount(b, code), before);
+        EXPECT_EQ(codeCount(a, code), after);
+    };
+}
+
+// The kind that BLACK controls the file's promotion-rank square with, before and after.
+StepCheck blackZoneKinds(int file, int before, int after) {
+    return [=](const NewProgress& b, const NewProgress& a) {
+        EXPECT_EQ(b.zoneControlKind[0][file], before);
+        EXPECT_EQ(a.zoneControlKind[0][file], after);
+    };
+}
+
 }  // namespace
 
 TEST(UpdateProgress, MovesThatChangeMoreThanTheirEffects) {
@@ -267,34 +285,14 @@ TEST(UpdateProgress, MovesThatChangeMoreThanTheirEffects) {
              EXPECT_EQ(codeCount(b, SILVER + 16 * GOLD + 256), 1);
              EXPECT_EQ(codeCount(a, PSILVER + 16 * GOLD + 256), 1);
          }},
-        {"sfen 4k4/9/9/9/9/9/9/3g5/4K4 b - 1", "5i4i",
-         [](auto& b, auto& a) {
-             EXPECT_EQ(codeCount(b, KING + 16 * GOLD + 256), 1);
-             EXPECT_EQ(codeCount(a, KING + 16 * GOLD + 256), 0);
-         }},
-        {"sfen 4k4/9/6g2/9/9/9/2S6/9/B3K4 b - 1", "7g7f",
-         [](auto& b, auto& a) {
-             EXPECT_EQ(codeCount(b, BISHOP + 16 * GOLD + 256), 0);
-             EXPECT_EQ(codeCount(a, BISHOP + 16 * GOLD + 256), 1);
-         }},
+        {"sfen 4k4/9/9/9/9/9/9/3g5/4K4 b - 1", "5i4i", codeCounts(KING + 16 * GOLD + 256, 1, 0)},
+        {"sfen 4k4/9/6g2/9/9/9/2S6/9/B3K4 b - 1", "7g7f", codeCounts(BISHOP + 16 * GOLD + 256, 0, 1)},
         // Promotion-rank control: a drop fills a controlled square; a rook
         // comes behind, or leaves from behind, the gold that holds 5c evenly
         // against the silver, its line stopping at the gold and 5c untouched.
-        {"sfen 4k4/9/9/4G4/9/9/9/9/4K4 b P 1", "P*4c",
-         [](auto& b, auto& a) {
-             EXPECT_EQ(b.zoneControlKind[0][4], GOLD);
-             EXPECT_EQ(a.zoneControlKind[0][4], 0);
-         }},
-        {"sfen 4k4/5s3/9/4G4/9/9/9/9/4K4 b R 1", "R*5h",
-         [](auto& b, auto& a) {
-             EXPECT_EQ(b.zoneControlKind[0][5], 0);
-             EXPECT_EQ(a.zoneControlKind[0][5], GOLD);
-         }},
-        {"sfen 4k4/5s3/9/4G4/9/9/9/4R4/4K4 b - 1", "5h3h",
-         [](auto& b, auto& a) {
-             EXPECT_EQ(b.zoneControlKind[0][5], GOLD);
-             EXPECT_EQ(a.zoneControlKind[0][5], 0);
-         }},
+        {"sfen 4k4/9/9/4G4/9/9/9/9/4K4 b P 1", "P*4c", blackZoneKinds(4, GOLD, 0)},
+        {"sfen 4k4/5s3/9/4G4/9/9/9/9/4K4 b R 1", "R*5h", blackZoneKinds(5, 0, GOLD)},
+        {"sfen 4k4/5s3/9/4G4/9/9/9/4R4/4K4 b - 1", "5h3h", blackZoneKinds(5, GOLD, 0)},
     };
     for (const Step& step : steps) {
         const BoardState st = position(step.position);
