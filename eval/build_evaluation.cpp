@@ -62,7 +62,8 @@ OpenMidEndingEval& buildEvaluation(OpenMidEndingEval& e, const BoardState& st) {
     e[KING_AREA_ATTACK_PATTERN_BLACK] = kingAreaAttackPatternValue<BLACK>(st, P.kingAreaAttackedRows[0]);
     e[KING_AREA_ATTACK_PATTERN_WHITE] = kingAreaAttackPatternValue<WHITE>(st, P.kingAreaAttackedRows[1]);
     e[COMBINED] = silverFormationValue(st) + goldFormationValue(st) + kindPresenceValue(e.pieceKindMask);
-    e[COMBINED] += kingSafetyAndMaterialTerms(st, e, counts, P);
+    e.kingShapeTerms = kingShapeTerms(st, e, P);
+    e[COMBINED] += kingSafetyAndMaterialTerms(st, e, counts);
     e[COMBINED] += attackerAndLineTerms(st, P);
 
     e[PAWN_FILES] = pawnFileValue(st);

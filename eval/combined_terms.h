@@ -12,11 +12,20 @@
 
 namespace vek {
 
+// The kings' reach, mobility and guards and the safety patterns of their
+// areas; they read the guard counts.
+KingShapeTerms kingShapeTerms(const BoardState& state, const OpenMidEndingEval& eval, const NewProgress& progress);
+// The same after a move, each sum taken again only when its inputs changed:
+// the kings' squares and lines and the majors in hand, the guard counts, the
+// safe-row masks (against the parent object's).
+KingShapeTerms updateKingShapeTerms(const BoardState& state, const OpenMidEndingEval& eval, const NewProgress& progress,
+                                    const OpenMidEndingEval& parent);
+
 // The forces round the kings with the folded entries, the pawn shortage, the
-// non-pawn hand totals, pinned defended pieces, the kings' reach, mobility and
-// guards, the kinds in hand, the safety patterns and the bishop-drop target.
+// non-pawn hand totals, pinned defended pieces, the king-shape sums (current
+// in the object by now), the kinds in hand and the bishop-drop target.
 StageValues kingSafetyAndMaterialTerms(const BoardState& state, const OpenMidEndingEval& eval,
-                                       const KingForceCounts& counts, const NewProgress& progress);
+                                       const KingForceCounts& counts);
 
 // The attackers and the balance of each king area, the facing majors and the
 // rook pair, exposed pieces and the edge formation.

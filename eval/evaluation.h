@@ -18,12 +18,22 @@ namespace vek {
 
 inline constexpr int32_t EVAL_NOT_COMPUTED = 250000001;
 
+// Sums of terms of the combined entry that depend on few inputs, kept so that
+// the update after a move takes each again only when its inputs changed.
+// Per side, indexed by the negated side, in BLACK's view.
+struct KingShapeTerms {
+    StageValues lines[2];         // a king's reach and mobility
+    StageValues safePatterns[2];  // the free squares round a king
+    StageValues guards;           // both kings' golds and silvers
+};
+
 // Every value is from BLACK's view. Per-side arrays are indexed by the
 // negated side. The cache is read and written by entry name only.
 class OpenMidEndingEval {
 public:
     NewProgress progress;
     StageValues featureValues[FEATURE_ENTRY_COUNT];
+    KingShapeTerms kingShapeTerms;  // part of the combined entry
     // Knight-fork squares: [0] against WHITE's pieces, [1] against BLACK's;
     // NOT_COMPUTED_SQUARE_SET while the forking side cannot fork.
     SquareSet knightThreatSets[2];

@@ -19,6 +19,17 @@ constexpr int foldedFile(int file) { return file <= 5 ? file : 10 - file; }
 // How far a file is from the nearer board edge: 0 for files 1 and 9, 4 for file 5.
 constexpr int edgeDistanceClass(int file) { return foldedFile(file) - 1; }
 
+// Each square of the 5 x 5 area round a king, clipped to the board, file by
+// file and rank by rank (the order of KING_AREA_SETS): a file's squares are
+// consecutive cells, so a scan needs no set walk.
+template <typename F>
+inline void forEachKingAreaSquare(int king, F&& f) {
+    const int x = fileOf(king), y = rankOf(king);
+    const int firstRank = y > 2 ? y - 2 : 1, lastRank = y < 8 ? y + 2 : 9;
+    for (int file = x > 2 ? x - 2 : 1, lastFile = x < 8 ? x + 2 : 9; file <= lastFile; ++file)
+        for (int q = makeSquare(file, firstRank), end = makeSquare(file, lastRank); q <= end; ++q) f(q);
+}
+
 // A term of the side's piece in BLACK's view.
 constexpr StageValues signedFor(Side side, const StageValues& v) { return side == BLACK ? v : -v; }
 

@@ -140,33 +140,58 @@ std::array<int, 8> kingRaySteps(const BoardState& st) {
     return steps;
 }
 
+// S's king area as the effect table reads it: each square's term by its
+// column and row, its occupant and the class of its two effect counts.
+template <Side S>
+class AreaEffectFrame {
+public:
+    explicit AreaEffectFrame(int king) : AreaEffectFrame(king, kingPlace(S, king)) {}
+
+    // Not signed for S.
+    const StageValues& term(const BoardState& st, int s) const {
+        const EvalTables& tables = evalTables();
+        // Offsets from the king's column and row (2, 2), which the base holds.
+        const int column = columnStep * (ownFile(S, s) - kingFile), row = ownRank(S, s) - kingRank;
+        const Piece c = st.board[s];
+        const int occupant = c.isEmpty() ? 0 : c.owner() == S ? 1 : 2;
+        const SquareEffect e = st.effects[s];
+        return tables.kingAreaEffectTable[base + kingAreaEffectIndex(0, 0, column, row, 0, occupant) +
+                                          tables.effectClassTable[16 * effectCount(e, opponent(S)) + effectCount(e, S)]];
+    }
+
+private:
+    AreaEffectFrame(int king, KingPlace k)
+        : kingFile(ownFile(S, king)),
+          kingRank(ownRank(S, king)),
+          // Column 0 lies two files towards the board's middle for a king on files 6..9.
+          columnStep(kingFile > 5 ? 1 : -1),
+          base(kingAreaEffectIndex(k.r, k.F, 2, 2, 0, 0)) {}
+
+    const int kingFile, kingRank, columnStep, base;
+};
+
 }  // namespace
 
 template <Side S>
 StageValues kingAreaEffectValue(const BoardState& st) {
-    const EvalTables& tables = evalTables();
-    constexpr Side O = opponent(S);
     const int king = st.kingSquare(S);
-    const int xk = ownFile(S, king), yk = ownRank(S, king);
-    const KingPlace k = kingPlace(S, king);
-    // Column 0 lies two files towards the board's middle for a king on files 6..9.
-    const int columnStep = xk > 5 ? 1 : -1;
+    const AreaEffectFrame<S> frame(king);
     StageValues sum{};
-    KING_AREA_SETS[king].forEachSquare([&](int s) {
-        const int column = 2 + columnStep * (ownFile(S, s) - xk), row = 2 + (ownRank(S, s) - yk);
-        const Piece c = st.board[s];
-        const int occupant = c.isEmpty() ? 0 : c.owner() == S ? 1 : 2;
-        const SquareEffect e = st.effects[s];
-        sum += tables.kingAreaEffectTable[kingAreaEffectIndex(k.r, k.F, column, row, 0, occupant) +
-                                          tables.effectClassTable[16 * effectCount(e, O) + effectCount(e, S)]];
-    });
+    forEachKingAreaSquare(king, [&](int s) { sum += frame.term(st, s); });
     return signedFor(S, sum);
 }
 
 template <Side S>
 StageValues updateKingAreaEffectValue(const BoardState& st, StageValues old) {
-    if ((st.touchedSquares & KING_AREA_SETS[st.kingSquare(S)]).empty()) return old;
-    return kingAreaEffectValue<S>(st);
+    const int king = st.kingSquare(S);
+    const BoardState& before = *st.previousState;
+    if (before.kingSquare(S) != king) return kingAreaEffectValue<S>(st);
+    // Only a touched square has another occupant or other effects.
+    const AreaEffectFrame<S> frame(king);
+    StageValues change{};
+    (st.touchedSquares & KING_AREA_SETS[king]).forEachSquare(
+        [&](int s) { change += frame.term(st, s) - frame.term(before, s); });
+    return old + signedFor(S, change);
 }
 
 StageValues sumNeighbourPairTerms(const int (&i)[12]) {

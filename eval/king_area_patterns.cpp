@@ -1,5 +1,7 @@
 #include "eval/king_area_patterns.h"
 
+#include <algorithm>
+
 #include "eval/evaluation_tables.h"
 #include "eval/feature_squares.h"
 
@@ -28,8 +30,10 @@ PatternKing patternKing(const BoardState& st) {
     return {file > 5, foldedFile(file) - 1, farSideRank(S, king)};
 }
 
+}  // namespace
+
 template <Side S>
-StageValues safePatternValue(const BoardState& st, const uint8_t m[8]) {
+StageValues kingAreaSafePatternValue(const BoardState& st, const uint8_t m[8]) {
     const EvalTables& tables = evalTables();
     const PatternKing k = patternKing<S>(st);
     StageValues v{};
@@ -41,8 +45,6 @@ StageValues safePatternValue(const BoardState& st, const uint8_t m[8]) {
     }
     return v;
 }
-
-}  // namespace
 
 void setUpAttackPatternRankTable(const Weights& w) {
     EvalTables& tables = evalTables();
@@ -66,12 +68,25 @@ StageValues kingAreaAttackPatternValue(const BoardState& st, const uint8_t m[8])
     return v;
 }
 
-StageValues kingAreaSafePatternValue(const BoardState& st, const uint8_t blackSafeRows[8],
-                                     const uint8_t whiteSafeRows[8]) {
-    return safePatternValue<BLACK>(st, blackSafeRows) - safePatternValue<WHITE>(st, whiteSafeRows);
+template <Side S>
+StageValues updateKingAreaAttackPatternValue(const BoardState& st, const uint8_t m[8], const uint8_t oldM[8],
+                                             StageValues old) {
+    if (st.kingSquare(S) == st.previousState->kingSquare(S) && std::equal(m, m + 5, oldM)) return old;
+    return kingAreaAttackPatternValue<S>(st, m);
 }
 
+StageValues kingAreaSafePatternValue(const BoardState& st, const uint8_t blackSafeRows[8],
+                                     const uint8_t whiteSafeRows[8]) {
+    return kingAreaSafePatternValue<BLACK>(st, blackSafeRows) - kingAreaSafePatternValue<WHITE>(st, whiteSafeRows);
+}
+
+template StageValues kingAreaSafePatternValue<BLACK>(const BoardState&, const uint8_t[8]);
+template StageValues kingAreaSafePatternValue<WHITE>(const BoardState&, const uint8_t[8]);
 template StageValues kingAreaAttackPatternValue<BLACK>(const BoardState&, const uint8_t[8]);
 template StageValues kingAreaAttackPatternValue<WHITE>(const BoardState&, const uint8_t[8]);
+template StageValues updateKingAreaAttackPatternValue<BLACK>(const BoardState&, const uint8_t[8], const uint8_t[8],
+                                                             StageValues);
+template StageValues updateKingAreaAttackPatternValue<WHITE>(const BoardState&, const uint8_t[8], const uint8_t[8],
+                                                             StageValues);
 
 }  // namespace vek

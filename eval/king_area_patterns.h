@@ -34,8 +34,17 @@ void setUpAttackPatternRankTable(const Weights& weights);
 template <Side S>
 StageValues kingAreaAttackPatternValue(const BoardState& state, const uint8_t attackedRows[8]);
 
+// Recomputed when S's king moved or its attacked-row masks differ from the
+// parent's (oldAttackedRows); the state's previousState is the parent state.
+template <Side S>
+StageValues updateKingAreaAttackPatternValue(const BoardState& state, const uint8_t attackedRows[8],
+                                             const uint8_t oldAttackedRows[8], StageValues old);
+
 // The squares of four pairs of area columns free for each king; BLACK's view.
 StageValues kingAreaSafePatternValue(const BoardState& state, const uint8_t blackSafeRows[8],
                                      const uint8_t whiteSafeRows[8]);
+// S's part of it, in S's own view (unsigned).
+template <Side S>
+StageValues kingAreaSafePatternValue(const BoardState& state, const uint8_t safeRows[8]);
 
 }  // namespace vek

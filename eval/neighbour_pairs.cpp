@@ -255,8 +255,11 @@ int neighbourPairPieceValue(const BoardState& st, Piece piece, const Weights& w)
 int neighbourPairTerms(const BoardState& st, int s, PtypeO p) {
     const int file = fileOf(s), rank = rankOf(s), a = p + 16;
     int sum = 0;
-    for (int k = 0; k < NEIGHBOUR_SLOT_COUNT; ++k)
-        sum += pairTerms(file, rank, a, k, kindIndex(st.board[s - NEIGHBOUR_OFFSETS[k]]));
+    for (int k = 0; k < NEIGHBOUR_SLOT_COUNT; ++k) {
+        // An empty or edge cell pairs with nothing: its entries are zero, and not read.
+        const Piece cell = st.board[s - NEIGHBOUR_OFFSETS[k]];
+        if (cell.isPiece()) sum += pairTerms(file, rank, a, k, kindIndex(cell));
+    }
     return sum;
 }
 

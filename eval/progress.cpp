@@ -32,12 +32,14 @@ struct KingFrame {
           window(evalTables().progressTables.kingWindowValues[(file - 1) * 9 + rank - 1]) {}
 
     // Area column and row: column 2 is the king's file, row 0 two ranks in front of it.
-    int column(int q) const { return fileOf(ownView(q)) - file + 2; }
-    int row(int q) const { return rankOf(ownView(q)) - rank + 2; }
+    struct AreaPlace {
+        int column, row;
+    };
+    AreaPlace areaPlace(int q) const { return {fileOf(ownView(q)) - file + 2, rankOf(ownView(q)) - rank + 2}; }
 
     // o and w: the opponent's and the side's own effect counts on the square.
-    int32_t areaDifference(int q, int o, int w) const {
-        return evalTables().progressTables.kingAreaDiffWeights[15 * row(q) + 5 * std::abs(column(q) - 2) +
+    int32_t areaDifference(AreaPlace at, int o, int w) const {
+        return evalTables().progressTables.kingAreaDiffWeights[15 * at.row + 5 * std::abs(at.column - 2) +
                                                                std::clamp(o - w + 2, 0, 4)];
     }
 
@@ -61,14 +63,15 @@ struct KingFrame {
 
 // The square's bits in the row masks of S's area.
 template <Side S>
-void markAreaSquare(NewProgress& p, const BoardState& st, const KingFrame<S>& king, int q, int opponentCount) {
+void markAreaSquare(NewProgress& p, const BoardState& st, typename KingFrame<S>::AreaPlace at, int q,
+                    int opponentCount) {
     constexpr int si = sideIndex(S);
-    const uint8_t bit = uint8_t(1 << king.row(q));
+    const uint8_t bit = uint8_t(1 << at.row);
     const Piece occupant = st.board[q];
     const bool attacked = opponentCount > 0;
     const bool safe = !attacked && !(occupant.isPiece() && occupant.owner() == S);
-    uint8_t& attackedRows = p.kingAreaAttackedRows[si][king.column(q)];
-    uint8_t& safeRows = p.kingAreaSafeRows[si][king.column(q)];
+    uint8_t& attackedRows = p.kingAreaAttackedRows[si][at.column];
+    uint8_t& safeRows = p.kingAreaSafeRows[si][at.column];
     attackedRows = attacked ? attackedRows | bit : attackedRows & ~bit;
     safeRows = safe ? safeRows | bit : safeRows & ~bit;
 }
@@ -79,8 +82,13 @@ PieceSet strongAttackers(const BoardState& st, uint64_t areaEffects) {
 }
 
 uint64_t areaEffects(const BoardState& st, int king) {
+    // Edge cells carry no effects, so each file's five cells from the king's
+    // rank - 2 to rank + 2 are read whole, edge or not; only files are clipped.
+    const int x = fileOf(king);
+    const SquareEffect* const column = &st.effects[king - 2];
     uint64_t effects = 0;
-    KING_AREA_SETS[king].forEachSquare([&](int q) { effects |= st.effects[q]; });
+    for (int f = std::max(x - 2, 1) - x, last = std::min(x + 2, 9) - x; f <= last; ++f)
+        for (int r = 0; r < 5; ++r) effects |= column[16 * f + r];
     return effects;
 }
 
@@ -100,14 +108,15 @@ void setUpKingArea(NewProgress& p, const BoardState& st) {
     // Columns and rows off the board count as attacked and never as safe.
     std::fill(std::begin(p.kingAreaAttackedRows[si]), std::end(p.kingAreaAttackedRows[si]), uint8_t(31));
     std::fill(std::begin(p.kingAreaSafeRows[si]), std::end(p.kingAreaSafeRows[si]), uint8_t(0));
-    KING_AREA_SETS[king.square].forEachSquare([&](int q) {
+    forEachKingAreaSquare(king.square, [&](int q) {
         const SquareEffect e = st.effects[q];
         const int o = effectCount(e, opponent(S)), w = effectCount(e, S);
-        term += king.areaDifference(q, o, w);
+        const auto at = king.areaPlace(q);
+        term += king.areaDifference(at, o, w);
         p.kingAreaAttackSum[si] += o;
         p.kingAreaDefenceSum[si] += w;
         p.kingAreaEffects[si] |= e;
-        markAreaSquare(p, st, king, q, o);
+        markAreaSquare<S>(p, st, at, q, o);
     });
 
     forEachPiece((st.onBoard[0] | st.onBoard[1]) & ~KINGS_MASK, [&](int n) {
@@ -142,18 +151,26 @@ void updateKingArea(NewProgress& p, const BoardState& st, const BoardState& befo
     bool setsChanged = move.isPromotion() && move.side() != S;
     // The move's own squares as well as those whose effects changed: their
     // occupants decide the safe rows.
+    const int from = move.from(), to = move.to();
+    int attackChange = 0, defenceChange = 0;
     (st.touchedSquares & KING_AREA_SETS[king.square]).forEachSquare([&](int q) {
         const SquareEffect e = st.effects[q], was = before.effects[q];
-        const int o = effectCount(e, opponent(S)), w = effectCount(e, S);
-        const int oldO = effectCount(was, opponent(S)), oldW = effectCount(was, S);
-        p.kingAreaAttackSum[si] += o - oldO;
-        p.kingAreaDefenceSum[si] += w - oldW;
-        term += int64_t(king.areaDifference(q, o, w)) - king.areaDifference(q, oldO, oldW);
-        markAreaSquare(p, st, king, q, o);
+        const int o = effectCount(e, opponent(S)), oldO = effectCount(was, opponent(S));
+        const auto at = king.areaPlace(q);
+        if ((e ^ was) >> 48) {  // the counts changed
+            const int w = effectCount(e, S), oldW = effectCount(was, S);
+            attackChange += o - oldO;
+            defenceChange += w - oldW;
+            term += int64_t(king.areaDifference(at, o, w)) - king.areaDifference(at, oldO, oldW);
+        }
+        if ((o == 0) != (oldO == 0) || q == from || q == to) markAreaSquare<S>(p, st, at, q, o);
         setsChanged |= e != was;
     });
+    p.kingAreaAttackSum[si] += attackChange;
+    p.kingAreaDefenceSum[si] += defenceChange;
     (st.changedSquares & CLAMPED_AREA_SETS[king.square]).forEachSquare([&](int q) {
         const SquareEffect e = st.effects[q], was = before.effects[q];
+        if (((e ^ was) >> 48) == 0) return;  // the same counts
         term += king.windowValue(q, effectCount(e, opponent(S)), effectCount(e, S)) -
                 king.windowValue(q, effectCount(was, opponent(S)), effectCount(was, S));
     });
@@ -186,31 +203,66 @@ struct CommonPart {
     StageValues values;
 };
 
-// S's pieces (not kings, not unpromoted pawns) that the opponent attacks, by
-// their cheapest attacker, alone and in pairs. Writes their threat codes.
+// The common term modulo 2^32, as the from-scratch sum truncated to 32 bits.
+void addToCommonTerm(NewProgress& p, int64_t change) {
+    p.commonTerm = int32_t(uint32_t(p.commonTerm) + uint64_t(change));
+}
+
+// S's pieces that count as threatened: on the board, not kings, not
+// unpromoted pawns, and attacked by the opponent.
 template <Side S>
-CommonPart threatPart(NewProgress& p, const BoardState& st) {
-    const EvalTables& tables = evalTables();
-    constexpr int si = sideIndex(S), oi = sideIndex(opponent(S));
+PieceSet threatenedPieces(const BoardState& st) {
     const PieceSet unpromotedPawns = PTYPE_PIECE_MASK[PAWN] & ~st.promoted;
-    int codes[PIECE_COUNT];
-    int count = 0;
-    forEachPiece(st.onBoard[si] & ~KINGS_MASK & ~unpromotedPawns & st.effectedPieces[oi], [&](int n) {
-        const Piece piece = st.pieces[n];
-        const Ptype attacker = cheapestAttacker(st, effectPieces(st.effects[piece.square()]) & st.onBoard[oi]);
-        const bool defended = st.effectedPieces[si] & pieceBit(n);
-        codes[count++] = p.threatCodes[n] = attacker + 16 * piece.ptype() + (defended ? 0 : 256);
-    });
+    return st.onBoard[sideIndex(S)] & ~KINGS_MASK & ~unpromotedPawns & st.effectedPieces[sideIndex(opponent(S))];
+}
+
+// The code of S's threatened piece n: its cheapest attacker, its own kind, and
+// whether S leaves it undefended.
+template <Side S>
+int32_t threatCode(const BoardState& st, int n) {
+    const Piece piece = st.pieces[n];
+    const PieceSet attackers = effectPieces(st.effects[piece.square()]) & st.onBoard[sideIndex(opponent(S))];
+    const bool defended = st.effectedPieces[sideIndex(S)] & pieceBit(n);
+    return cheapestAttacker(st, attackers) + 16 * piece.ptype() + (defended ? 0 : 256);
+}
+
+// The terms of the threatened pieces `set` that involve a piece of `changed`:
+// each changed piece alone and every pair holding one, the lower number first.
+CommonPart threatTermsTouching(PieceSet set, PieceSet changed, const int32_t codes[PIECE_COUNT]) {
+    const EvalTables& tables = evalTables();
     const int32_t* weights = tables.progressTables.threatPairWeights;
     CommonPart part{0, {}};
-    for (int i = 0; i < count; ++i) {
-        part.term += weights[threatPairIndex(0, codes[i])];  // the piece alone
-        for (int j = i + 1; j < count; ++j) {
-            part.term += weights[threatPairIndex(codes[i], codes[j])];
-            part.values += tables.threatPairValues[threatPairIndex(codes[i], codes[j])];
-        }
+    for (PieceSet later = set; later;) {
+        const int i = popLowestPiece(later);
+        const bool alone = changed & pieceBit(i);
+        if (alone) part.term += weights[threatPairIndex(0, codes[i])];
+        forEachPiece(alone ? later : later & changed, [&](int j) {
+            const int pair = threatPairIndex(codes[i], codes[j]);
+            part.term += weights[pair];
+            part.values += tables.threatPairValues[pair];
+        });
     }
     return part;
+}
+
+// S's threat codes and terms, from those of the pieces `before` (threatened
+// in the parent state, their codes in threatCodes) to the state's. Only the
+// `candidates` and the pieces that joined or left can have another code.
+template <Side S>
+void updateThreats(NewProgress& p, const BoardState& st, PieceSet before, PieceSet candidates) {
+    const PieceSet after = threatenedPieces<S>(st);
+    int32_t codes[PIECE_COUNT];
+    PieceSet changed = 0;
+    forEachPiece((before | after) & (candidates | (before ^ after)), [&](int n) {
+        codes[n] = after & pieceBit(n) ? threatCode<S>(st, n) : 0;
+        if (codes[n] != p.threatCodes[n]) changed |= pieceBit(n);
+    });
+    if (!changed) return;
+    const CommonPart old = threatTermsTouching(before, changed, p.threatCodes);
+    forEachPiece(changed, [&](int n) { p.threatCodes[n] = codes[n]; });
+    const CommonPart now = threatTermsTouching(after, changed, p.threatCodes);
+    addToCommonTerm(p, now.term - old.term);
+    p.threatValues[sideIndex(S)] += signedFor(S, now.values - old.values);
 }
 
 // One of S's pieces attacking q, not a knight, with a long piece of S
@@ -228,38 +280,80 @@ bool backedAttacker(const BoardState& st, PieceSet attackers, int q, PieceSet ow
     return false;
 }
 
-// The empty squares of S's promotion rank that S controls, by the kind of
-// its cheapest piece there.
+// The kind of S's cheapest piece on q, a square of S's promotion rank, when
+// the square is empty, S controls it and the kind is unpromoted; else 0.
 template <Side S>
-CommonPart zoneControlPart(NewProgress& p, const BoardState& st) {
-    const EvalTables& tables = evalTables();
+uint8_t zoneControlKindOn(const BoardState& st, int q) {
     constexpr int si = sideIndex(S);
-    std::fill(std::begin(p.zoneControlKind[si]), std::end(p.zoneControlKind[si]), uint8_t(0));
-    std::fill(std::begin(p.zoneControlCount[si]), std::end(p.zoneControlCount[si]), uint8_t(0));
-    THIRD_RANK_SETS[si].forEachSquare([&](int q) {
-        if (!st.board[q].isEmpty()) return;
-        const SquareEffect e = st.effects[q];
-        const PieceSet attackers = effectPieces(e) & st.onBoard[si];
-        int own = effectCount(e, S);
-        const int theirs = effectCount(e, opponent(S));
-        // A long piece behind an attacker wins an even exchange.
-        if (own == theirs && theirs > 0 && backedAttacker(st, attackers, q, st.onBoard[si])) ++own;
-        if (theirs >= own) return;
-        const Ptype kind = cheapestAttacker(st, attackers);
-        if (!isBasic(kind)) return;
-        ++p.zoneControlCount[si][kind - 8];
-        p.zoneControlKind[si][fileOf(q)] = kind;
-    });
+    if (!st.board[q].isEmpty()) return 0;
+    const SquareEffect e = st.effects[q];
+    const PieceSet attackers = effectPieces(e) & st.onBoard[si];
+    int own = effectCount(e, S);
+    const int theirs = effectCount(e, opponent(S));
+    // A long piece behind an attacker wins an even exchange.
+    if (own == theirs && theirs > 0 && backedAttacker(st, attackers, q, st.onBoard[si])) ++own;
+    if (theirs >= own) return 0;
+    const Ptype kind = cheapestAttacker(st, attackers);
+    return isBasic(kind) ? uint8_t(kind) : 0;
+}
+
+// The terms of n squares controlled by kind index k (kind - 8).
+CommonPart zoneControlTerms(int k, int n) {
+    const EvalTables& tables = evalTables();
     CommonPart part{0, {}};
-    for (int k = 0; k < 8; ++k) {
-        const int n = p.zoneControlCount[si][k];
-        if (n == 0) continue;
-        part.term += tables.progressTables.zoneControlWeights[8 + k] +
-                     int64_t(n - 1) * tables.progressTables.zoneControlWeights[k];
-        part.values += tables.zoneControlFirstValues[k];
-        for (int i = 1; i < n; ++i) part.values += tables.zoneControlMoreValues[k];
-    }
+    if (n == 0) return part;
+    const int32_t* weights = tables.progressTables.zoneControlWeights;
+    part.term = weights[8 + k] + int64_t(n - 1) * weights[k];
+    part.values = tables.zoneControlFirstValues[k];
+    for (int i = 1; i < n; ++i) part.values += tables.zoneControlMoreValues[k];
     return part;
+}
+
+// S's promotion-rank control after looking again at the squares `recheck`.
+template <Side S>
+void updateZoneControl(NewProgress& p, const BoardState& st, SquareSet recheck) {
+    constexpr int si = sideIndex(S);
+    uint8_t* const counts = p.zoneControlCount[si];
+    uint8_t old[8];
+    std::copy(counts, counts + 8, old);
+    recheck.forEachSquare([&](int q) {
+        uint8_t& kind = p.zoneControlKind[si][fileOf(q)];
+        const uint8_t now = zoneControlKindOn<S>(st, q);
+        if (now == kind) return;
+        if (kind) --counts[kind - 8];
+        if (now) ++counts[now - 8];
+        kind = now;
+    });
+    if (std::equal(counts, counts + 8, old)) return;
+    for (int k = 0; k < 8; ++k) {
+        if (counts[k] == old[k]) continue;
+        const CommonPart was = zoneControlTerms(k, old[k]), is = zoneControlTerms(k, counts[k]);
+        addToCommonTerm(p, is.term - was.term);
+        p.zoneControlValues += signedFor(S, is.values - was.values);
+    }
+}
+
+// The squares of S's promotion rank whose control a move may have changed:
+// those it touched, and the evenly held ones that a piece of S attacks whose
+// backing long piece of S may have come or gone (the square untouched).
+template <Side S>
+SquareSet zoneSquaresToRecheck(const BoardState& st, const BoardState& before, Move move) {
+    constexpr int si = sideIndex(S);
+    const SquareSet rank = THIRD_RANK_SETS[si];
+    SquareSet recheck = st.touchedSquares & rank;
+    // A backing changes only with a line of a long piece of S, and the piece
+    // at its end is then in S's set of changed targets. The moved piece's
+    // squares are all touched, and a knight is never backed.
+    if (!(effectLongPieces(st.changedEffects) & (before.onBoard[si] | st.onBoard[si]))) return recheck;
+    const PieceSet unbacked = pieceBit(st.board[move.to()].number()) | (PTYPE_PIECE_MASK[KNIGHT] & ~st.promoted);
+    const PieceSet backed = st.effectedChanged[si] & st.onBoard[si] & ~unbacked;
+    if (!backed) return recheck;
+    (rank & ~recheck).forEachSquare([&](int q) {
+        const SquareEffect e = st.effects[q];
+        const int theirs = effectCount(e, opponent(S));
+        if (theirs > 0 && effectCount(e, S) == theirs && (effectPieces(e) & backed)) recheck |= SINGLE_SQUARE_SET[q];
+    });
+    return recheck;
 }
 
 int64_t handPieceTerm(const BoardState& st) {
@@ -286,23 +380,62 @@ int32_t handPresence(const BoardState& st, int si) {
     return presence;
 }
 
-// The shared term with the threat and zone-control values: all of it from
-// scratch, as it is after every move (the threats alone reach over the board).
+// The shared term with the threat and zone-control values from scratch.
+// Every field is overwritten: the object may hold another position.
 void setUpCommonTerm(NewProgress& p, const BoardState& st) {
-    const EvalTables& tables = evalTables();
-    std::fill(std::begin(p.threatCodes), std::end(p.threatCodes), 0);
-    const CommonPart blackThreats = threatPart<BLACK>(p, st), whiteThreats = threatPart<WHITE>(p, st);
-    const CommonPart blackZone = zoneControlPart<BLACK>(p, st), whiteZone = zoneControlPart<WHITE>(p, st);
-    p.threatValues[0] = blackThreats.values;
-    p.threatValues[1] = -whiteThreats.values;
-    p.zoneControlValues = blackZone.values - whiteZone.values;
+    const ProgressTables& t = evalTables().progressTables;
     p.facingPawnFiles = facingPawnFiles(st);
     p.handPresence[0] = handPresence(st, 0);
     p.handPresence[1] = handPresence(st, 1);
-    p.commonTerm = int32_t(handPieceTerm(st) + blackThreats.term + whiteThreats.term + blackZone.term + whiteZone.term +
-                           tables.progressTables.facingPawnWeights[p.facingPawnFiles] +
-                           tables.progressTables.handPresenceValues[p.handPresence[0]] +
-                           tables.progressTables.handPresenceValues[p.handPresence[1]]);
+    p.commonTerm = int32_t(handPieceTerm(st) + t.facingPawnWeights[p.facingPawnFiles] +
+                           t.handPresenceValues[p.handPresence[0]] + t.handPresenceValues[p.handPresence[1]]);
+    // The threats and the zone control as changes from nothing.
+    std::fill(std::begin(p.threatCodes), std::end(p.threatCodes), 0);
+    p.threatValues[0] = p.threatValues[1] = p.zoneControlValues = StageValues{};
+    updateThreats<BLACK>(p, st, 0, ALL_PIECES_MASK);
+    updateThreats<WHITE>(p, st, 0, ALL_PIECES_MASK);
+    for (int si = 0; si < 2; ++si) {
+        std::fill(std::begin(p.zoneControlKind[si]), std::end(p.zoneControlKind[si]), uint8_t(0));
+        std::fill(std::begin(p.zoneControlCount[si]), std::end(p.zoneControlCount[si]), uint8_t(0));
+    }
+    updateZoneControl<BLACK>(p, st, THIRD_RANK_SETS[0]);
+    updateZoneControl<WHITE>(p, st, THIRD_RANK_SETS[1]);
+}
+
+// The shared term after a move by M, following only what the move changed.
+template <Side M>
+void updateCommonTerm(NewProgress& p, const BoardState& st, const BoardState& before, Move move) {
+    const ProgressTables& t = evalTables().progressTables;
+    constexpr int mi = sideIndex(M);
+    int64_t change = 0;
+    // A capture adds a hand piece, a drop takes one away.
+    if (move.isCapture()) {
+        const Ptype kind = unpromote(move.capturedPtype());
+        change += t.handPieceWeights[FIRST_PIECE_NUMBER[kind] + st.handCount[mi][kind - 8] - 1];
+    } else if (move.isDrop()) {
+        const Ptype kind = move.ptype();
+        change -= t.handPieceWeights[FIRST_PIECE_NUMBER[kind] + st.handCount[mi][kind - 8]];
+    }
+    if (move.isCapture() || move.isDrop()) {
+        const int32_t presence = handPresence(st, mi);
+        change += int64_t(t.handPresenceValues[presence]) - t.handPresenceValues[p.handPresence[mi]];
+        p.handPresence[mi] = presence;
+    }
+    // Only a pawn that moves, is dropped or is taken changes a pawn file.
+    if (move.ptype() == PAWN || move.capturedPtype() == PAWN) {
+        const int files = facingPawnFiles(st);
+        change += int64_t(t.facingPawnWeights[files]) - t.facingPawnWeights[p.facingPawnFiles];
+        p.facingPawnFiles = files;
+    }
+    addToCommonTerm(p, change);
+
+    // Every piece on a square whose effects changed is among these: its code
+    // can have changed, no other piece's.
+    const PieceSet touchedPieces = st.effectedChanged[0] | st.effectedChanged[1];
+    updateThreats<BLACK>(p, st, threatenedPieces<BLACK>(before), touchedPieces);
+    updateThreats<WHITE>(p, st, threatenedPieces<WHITE>(before), touchedPieces);
+    updateZoneControl<BLACK>(p, st, zoneSquaresToRecheck<BLACK>(st, before, move));
+    updateZoneControl<WHITE>(p, st, zoneSquaresToRecheck<WHITE>(st, before, move));
 }
 
 }  // namespace
@@ -329,7 +462,7 @@ void updateProgress(OpenMidEndingEval& eval, const BoardState& st, Move move, co
     // Cheap enough to take afresh: hand pieces count as well as the area.
     p.kingDangerTerm[0] = kingDangerTerm<BLACK>(st, p.kingAreaStrongAttackers[0]);
     p.kingDangerTerm[1] = kingDangerTerm<WHITE>(st, p.kingAreaStrongAttackers[1]);
-    setUpCommonTerm(p, st);
+    updateCommonTerm<M>(p, st, before, move);
 }
 
 template void updateProgress<BLACK>(OpenMidEndingEval&, const BoardState&, Move, const OpenMidEndingEval*);

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
+#include <type_traits>
 
 namespace vek {
 
@@ -16,11 +18,19 @@ struct alignas(16) StageValues {
     int32_t stages[STAGE_COUNT];
 
     constexpr StageValues& operator+=(const StageValues& o) {
-        for (int i = 0; i < STAGE_COUNT; ++i) stages[i] += o.stages[i];
+        if (std::is_constant_evaluated()) {
+            for (int i = 0; i < STAGE_COUNT; ++i) stages[i] += o.stages[i];
+        } else {
+            setLanes(lanes() + o.lanes());
+        }
         return *this;
     }
     constexpr StageValues& operator-=(const StageValues& o) {
-        for (int i = 0; i < STAGE_COUNT; ++i) stages[i] -= o.stages[i];
+        if (std::is_constant_evaluated()) {
+            for (int i = 0; i < STAGE_COUNT; ++i) stages[i] -= o.stages[i];
+        } else {
+            setLanes(lanes() - o.lanes());
+        }
         return *this;
     }
     friend constexpr StageValues operator+(StageValues a, const StageValues& b) { return a += b; }
@@ -31,6 +41,18 @@ struct alignas(16) StageValues {
             if (a.stages[i] != b.stages[i]) return false;
         return true;
     }
+
+private:
+    // The four stages as one vector, so that the sums of the many table
+    // lookups are one instruction each where the target has the registers
+    // (the compiler splits it into four on the others).
+    using Lanes = int32_t __attribute__((vector_size(16)));
+    Lanes lanes() const {
+        Lanes v;
+        std::memcpy(&v, stages, sizeof v);
+        return v;
+    }
+    void setLanes(Lanes v) { std::memcpy(stages, &v, sizeof v); }
 };
 
 // A pair feature's two values, one for each side to move; the two entries a

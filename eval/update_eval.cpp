@@ -37,7 +37,8 @@ struct MoveChanges {
           lanceLines(st.changedEffects & bits(40, 44)),
           knightEffects(st.changedEffects & bits(18, 22)),
           quietBoardMove(!move.isDrop() && captured == EMPTY),
-          promotesSilverOrKnight(move.isPromotion() && (move.ptype() == KNIGHT || move.ptype() == SILVER)) {}
+          promotesSilverOrKnight(move.isPromotion() && (move.ptype() == KNIGHT || move.ptype() == SILVER)),
+          pawnMovedOrTaken(move.ptype() == PAWN || captured == PAWN) {}
 
     // A bishop, rook, horse or dragon moved or was taken.
     bool majorMovedOrTaken() const { return isMajor(kind) || isMajor(captured); }
@@ -47,13 +48,18 @@ struct MoveChanges {
         return silverOrKnightMoved() || unpromote(kind) == ROOK || captured == ROOK || captured == PROOK ||
                silverOrKnightTaken();
     }
+    // The rook-file feature reads the rooks, the pawns on their files and the kings' files.
+    bool rookFilesMayChange() const {
+        return kingMoved || pawnMovedOrTaken || unpromote(kind) == ROOK || captured == ROOK || captured == PROOK;
+    }
     bool bishopSilverKnightMayChange() const {
         return silverOrKnightMoved() || unpromote(kind) == BISHOP || captured == BISHOP || captured == PBISHOP ||
                silverOrKnightTaken();
     }
 
     Ptype captured, kind;
-    bool kingMoved, rookLines, bishopLines, lanceLines, knightEffects, quietBoardMove, promotesSilverOrKnight;
+    bool kingMoved, rookLines, bishopLines, lanceLines, knightEffects, quietBoardMove, promotesSilverOrKnight,
+        pawnMovedOrTaken;
 
 private:
     static constexpr bool isMajor(Ptype ptype) { return unpromote(ptype) == BISHOP || unpromote(ptype) == ROOK; }
@@ -71,10 +77,14 @@ void updateEvalAfterMove(OpenMidEndingEval& e, const BoardState& st, Move move) 
 
     // The king-area data of the progress estimate are read from here on.
     updateProgress<M>(e, st, move, e.progressLink);
-    const NewProgress P = progressSnapshot(e);
+    // Read in place: nothing below changes the progress part.
+    const NewProgress& P = e.progress;
+    const NewProgress& parent = e.progressLink->progress;
 
-    e[KING_AREA_ATTACK_PATTERN_BLACK] = kingAreaAttackPatternValue<BLACK>(st, P.kingAreaAttackedRows[0]);
-    e[KING_AREA_ATTACK_PATTERN_WHITE] = kingAreaAttackPatternValue<WHITE>(st, P.kingAreaAttackedRows[1]);
+    e[KING_AREA_ATTACK_PATTERN_BLACK] = updateKingAreaAttackPatternValue<BLACK>(
+        st, P.kingAreaAttackedRows[0], parent.kingAreaAttackedRows[0], e[KING_AREA_ATTACK_PATTERN_BLACK]);
+    e[KING_AREA_ATTACK_PATTERN_WHITE] = updateKingAreaAttackPatternValue<WHITE>(
+        st, P.kingAreaAttackedRows[1], parent.kingAreaAttackedRows[1], e[KING_AREA_ATTACK_PATTERN_WHITE]);
     e[HAND_PIECES] = updateHandPieceValue<M>(st, move, e[HAND_PIECES]);
 
     // Mobility and line features follow the pieces whose effects changed.
@@ -117,7 +127,8 @@ void updateEvalAfterMove(OpenMidEndingEval& e, const BoardState& st, Move move) 
 
     // Reads the entries folded into it and the hand, guard and piece counts,
     // all current by now.
-    e[COMBINED] += kingSafetyAndMaterialTerms(st, e, counts, P);
+    e.kingShapeTerms = updateKingShapeTerms(st, e, P, *e.progressLink);
+    e[COMBINED] += kingSafetyAndMaterialTerms(st, e, counts);
 
     e.neighbourPairValue = updateNeighbourPairValue(st, move, e.neighbourPairValue);
     e.kingTwoPieceValues[0] = updateKingTwoPieceValue<M, BLACK>(st, move, e.kingTwoPieceValues[0]);
@@ -135,7 +146,7 @@ void updateEvalAfterMove(OpenMidEndingEval& e, const BoardState& st, Move move) 
 
     e.setPair(HAND_PIECE_ORDER_ENTRIES, updateHandPieceOrderValue<M>(st, move, e[HAND_PIECE_ORDER_ENTRIES]));
 
-    e[ROOK_FILES] = rookFileValue(st);
+    if (changed.rookFilesMayChange()) e[ROOK_FILES] = rookFileValue(st);
     e[HAND_KING_RANKS] = updateHandKingRankValue<M>(st, move, e[HAND_KING_RANKS]);
     e[PAWN_BLOCKED] = updatePawnBlockedValue<M>(st, move, e[PAWN_BLOCKED]);
     e[KNIGHT_CHECKS] = knightCheckValue(st);

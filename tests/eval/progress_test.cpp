@@ -2,7 +2,9 @@
 // the colour mirror, and the update after a move against a fresh set-up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "board/move_text.h"
 #include "eval/evaluation.h"
@@ -217,6 +219,29 @@ struct Step {
     std::function<void(const NewProgress& before, const NewProgress& after)> check;
 };
 
+long codeCount(const NewProgress& p, int code) {
+    return std::count(std::begin(p.threatCodes), std::end(p.threatCodes), code);
+}
+long threatenedCount(const NewProgress& p) { return PIECE_COUNT - codeCount(p, 0); }
+
+using StepCheck = std::function<void(const NewProgress& before, const NewProgress& after)>;
+
+// How many pieces carry the threat code before and after the move.
+StepCheck codeCounts(int code, long before, long after) {
+    return [=](const NewProgress& b, const NewProgress& a) {
+        EXPECT_EQ(codeCount(b, code), before);
+        EXPECT_EQ(codeCount(a, code), after);
+    };
+}
+
+// The kind that BLACK controls the file's promotion-rank square with, before and after.
+StepCheck blackZoneKinds(int file, int before, int after) {
+    return [=](const NewProgress& b, const NewProgress& a) {
+        EXPECT_EQ(b.zoneControlKind[0][file], before);
+        EXPECT_EQ(a.zoneControlKind[0][file], after);
+    };
+}
+
 }  // namespace
 
 TEST(UpdateProgress, MovesThatChangeMoreThanTheirEffects) {
@@ -250,6 +275,24 @@ TEST(UpdateProgress, MovesThatChangeMoreThanTheirEffects) {
         {"sfen 4k4/9/9/9/9/9/9/9/4K4 b - 1", "5i4h", [](auto&, auto&) {}},
         {"sfen 3gk4/9/4P4/9/9/9/9/9/4K4 b - 1", "5c5b+", [](auto&, auto&) {}},
         {"sfen 4k4/9/9/1S7/9/9/9/9/4K4 b - 1", "8d7c+", [](auto&, auto&) {}},
+        // Threatened pieces: one taken, one whose attacker promotes on the
+        // spot, one the king stops attacking, one a bishop reaches when a
+        // silver steps off its diagonal.
+        {"sfen 4k4/9/4g4/4P4/9/9/9/9/4K4 b - 1", "5d5c",
+         [](auto& b, auto& a) { EXPECT_GT(threatenedCount(b), threatenedCount(a)); }},
+        {"sfen 4k4/9/5g3/4S4/9/9/9/9/4K4 b - 1", "5d5c+",
+         [](auto& b, auto& a) {
+             EXPECT_EQ(codeCount(b, SILVER + 16 * GOLD + 256), 1);
+             EXPECT_EQ(codeCount(a, PSILVER + 16 * GOLD + 256), 1);
+         }},
+        {"sfen 4k4/9/9/9/9/9/9/3g5/4K4 b - 1", "5i4i", codeCounts(KING + 16 * GOLD + 256, 1, 0)},
+        {"sfen 4k4/9/6g2/9/9/9/2S6/9/B3K4 b - 1", "7g7f", codeCounts(BISHOP + 16 * GOLD + 256, 0, 1)},
+        // Promotion-rank control: a drop fills a controlled square; a rook
+        // comes behind, or leaves from behind, the gold that holds 5c evenly
+        // against the silver, its line stopping at the gold and 5c untouched.
+        {"sfen 4k4/9/9/4G4/9/9/9/9/4K4 b P 1", "P*4c", blackZoneKinds(4, GOLD, 0)},
+        {"sfen 4k4/5s3/9/4G4/9/9/9/9/4K4 b R 1", "R*5h", blackZoneKinds(5, 0, GOLD)},
+        {"sfen 4k4/5s3/9/4G4/9/9/9/4R4/4K4 b - 1", "5h3h", blackZoneKinds(5, GOLD, 0)},
     };
     for (const Step& step : steps) {
         const BoardState st = position(step.position);

@@ -199,6 +199,9 @@ std::string firstDifference(const OpenMidEndingEval& u, const OpenMidEndingEval&
         const FeatureEntry entry = FeatureEntry(k);
         c.check(featureEntryName(entry), u[entry], r[entry]);
     }
+    c.checkEach("kingShapeTerms.lines", u.kingShapeTerms.lines, r.kingShapeTerms.lines);
+    c.checkEach("kingShapeTerms.safePatterns", u.kingShapeTerms.safePatterns, r.kingShapeTerms.safePatterns);
+    c.check("kingShapeTerms.guards", u.kingShapeTerms.guards, r.kingShapeTerms.guards);
     c.checkEach("knightThreatSets", u.knightThreatSets, r.knightThreatSets);
     c.checkEach("effectedSnapshot", u.effectedSnapshot, r.effectedSnapshot);
     c.checkEach("effectedNonPawnSnapshot", u.effectedNonPawnSnapshot, r.effectedNonPawnSnapshot);
