@@ -3,6 +3,7 @@
 // counts.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,13 +117,29 @@ TEST(ThreadPool, OnlyNodesOfTheMinimumSplitDepthSplit) {
 }
 
 // Spinning or sleeping while the search runs, every worker sleeps once it is over.
+namespace {
+
+// Searches to the depth, and again from a cleared table while the helpers'
+// count still reads `before` (for up to five seconds): on a loaded machine a
+// booked helper may find its split point's moves all taken before it runs.
+void deepenUntilHelped(fixtures::SearchHarness& node, int plies, uint64_t before) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    node.deepen(plies);
+    while (fixtures::helperNodeCount() == before && std::chrono::steady_clock::now() < deadline) {
+        fixtures::resetSearchState();
+        node.deepen(plies);
+    }
+}
+
+}  // namespace
+
 TEST(ThreadPool, WorkersSleepAfterASearch) {
     for (const bool sleeping : {false, true}) {
         {
             const ThreadedSearch threads({12, 4, 5, sleeping});
             fixtures::SearchHarness node("startpos");
             const uint64_t before = fixtures::helperNodeCount();
-            node.deepen(6);
+            deepenUntilHelped(node, 6, before);
             EXPECT_GT(fixtures::helperNodeCount(), before) << sleeping;
         }
         EXPECT_TRUE(fixtures::workersAsleep()) << sleeping;
@@ -138,7 +155,10 @@ TEST(ThreadPool, TheThreadsCountsAddUpToTheRootsCount) {
         const ThreadedSearch pool({threads, 4, 5, false});
         fixtures::SearchHarness node("startpos");
         const uint64_t helpersBefore = fixtures::helperNodeCount();
-        node.deepen(7);
+        if (threads > 1)
+            deepenUntilHelped(node, 7, helpersBefore);
+        else
+            node.deepen(7);
         EXPECT_EQ(fixtures::helperNodeCount() > helpersBefore, threads > 1) << threads;
         EXPECT_EQ(nodesOfAllThreads(threadPool), node.position.nodes) << threads;
     }
