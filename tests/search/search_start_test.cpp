@@ -26,6 +26,7 @@
 #include "support/board_fixtures.h"
 #include "support/reference_rules.h"
 #include "support/search_seams.h"
+#include "support/temp_directory.h"
 #include "usi/engine_options.h"
 #include "usi/search_setup.h"
 #include "usi/search_texts.h"
@@ -384,7 +385,8 @@ TEST(SearchStart, PonderingAndInfiniteSearchesWait) {
 // only after "stop" or "ponderhit".
 TEST(SearchStart, BookMoves) {
     OptionScope options{{"OwnBook", "true"}};
-    const std::string path = ::testing::TempDir() + "search_start_book.txt";
+    const fixtures::TempDirectory dir;
+    const std::string path = (dir.path() / "search_start_book.txt").string();
     std::ofstream(path) << "startpos:2g2f 5\n";
     fixtures::FixedBookDraws draws({3});
     ASSERT_TRUE(loadBookFile(path));
@@ -409,7 +411,8 @@ TEST(SearchStart, BookMoves) {
 // The log gets a header naming the position and the limits, a line per
 // iteration, and the totals with the move played; searches append.
 TEST(SearchStart, SearchLog) {
-    const std::string path = ::testing::TempDir() + "search_start_log.txt";
+    const fixtures::TempDirectory dir;
+    const std::string path = (dir.path() / "search_start_log.txt").string();
     std::remove(path.c_str());
     OptionScope options{{"Use Search Log", "true"}, {"Search Log Filename", path.c_str()}};
     FakeClock clock;
@@ -447,7 +450,8 @@ TEST(SearchStart, SearchLog) {
 // that its info line shows, the first candidate's, never the root's opening
 // bound (-#0).
 TEST(SearchStart, SearchLogOfACutIteration) {
-    const std::string path = ::testing::TempDir() + "search_start_cut_log.txt";
+    const fixtures::TempDirectory dir;
+    const std::string path = (dir.path() / "search_start_cut_log.txt").string();
     OptionScope options{{"Use Search Log", "true"}, {"Search Log Filename", path.c_str()}};
     FakeClock clock;
     ScriptedInput input({}, false);
