@@ -7,6 +7,7 @@
 #include "eval/evaluation.h"
 #include "eval/update_eval.h"
 #include "search/thread_pool.h"
+#include "search/transposition_table.h"
 
 namespace vek {
 
@@ -100,6 +101,8 @@ void SearchPosition::countNode() {
 void SearchPosition::makeSearchMove(Move move, StateRecord& record, BoardState& slot, bool givesCheck) {
     countNode();
     pushRecord(move, record);
+    // The child probes the table first: its cluster loads while the move is made.
+    transpositionTable.prefetch(record.key);
     slot = *currentState;
     playOnCopy(move, slot, givesCheck);
 }
@@ -107,6 +110,7 @@ void SearchPosition::makeSearchMove(Move move, StateRecord& record, BoardState& 
 void SearchPosition::makeSearchMove(Move move, StateRecord& record, BoardStateSlot& slot, bool givesCheck) {
     countNode();
     pushRecord(move, record);
+    transpositionTable.prefetch(record.key);
     playOnCopy(move, slot.copyOf(*currentState), givesCheck);
 }
 

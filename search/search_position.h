@@ -82,6 +82,7 @@ public:
     void rebaseToCurrentState();
     // The search's move: the board state is copied into the slot and the
     // evaluation object into the next stack slot, then both follow the move.
+    // The child's table cluster starts loading as soon as its key is known.
     void makeSearchMove(Move move, StateRecord& record, BoardState& slot, bool givesCheck);
     void makeSearchMove(Move move, StateRecord& record, BoardStateSlot& slot, bool givesCheck);
     void unmakeSearchMove();
