@@ -46,8 +46,8 @@ OpenMidEndingEval& buildEvaluation(OpenMidEndingEval& e, const BoardState& st) {
     e[BISHOP_MOBILITY] = bishopMobilityValue(st);
     e[LANCE_MOBILITY] = lanceMobilityValue(st);
     e[KNIGHT_BLOCKED] = knightBlockedValue(st);
-    e[ROOK_REACH] = rookReachValue(st);
-    e[BISHOP_REACH] = bishopReachValue(st);
+    e[ROOK_REACH] = updateReachTerms(st, PTYPE_PIECE_MASK[ROOK], ALL_PIECES_MASK, e.reachTerms);
+    e[BISHOP_REACH] = updateReachTerms(st, PTYPE_PIECE_MASK[BISHOP], ALL_PIECES_MASK, e.reachTerms);
     e[KING_AREA_EFFECTS_BLACK] = kingAreaEffectValue<BLACK>(st);
     e[KING_AREA_EFFECTS_WHITE] = kingAreaEffectValue<WHITE>(st);
 

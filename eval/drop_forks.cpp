@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "board/tables.h"
 #include "eval/evaluation_tables.h"
 #include "movegen/square_control.h"
 
@@ -15,12 +16,11 @@ namespace {
 constexpr int sign(int x) { return (x > 0) - (x < 0); }
 constexpr bool onBoardCoordinates(int file, int rank) { return file >= 1 && file <= 9 && rank >= 1 && rank <= 9; }
 
-// The cells strictly between two squares on one line are all empty.
+// The cells strictly between two squares on one line are all empty: the two
+// rays towards each other overlap on exactly those cells.
 bool emptyBetween(const BoardState& st, int a, int b) {
-    const int step = 16 * sign(fileOf(b) - fileOf(a)) + sign(rankOf(b) - rankOf(a));
-    for (int t = a + step; t != b; t += step)
-        if (!st.board[t].isEmpty()) return false;
-    return true;
+    const int d = DIRECTION_BY_DIFFERENCE[differenceIndex(a, b)];
+    return (RAY_SETS[a][d] & RAY_SETS[b][oppositeDirection(d)] & st.occupied).empty();
 }
 
 // A drop square off both targets' line: on the board, empty, not controlled by

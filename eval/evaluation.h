@@ -34,6 +34,8 @@ public:
     NewProgress progress;
     StageValues featureValues[FEATURE_ENTRY_COUNT];
     KingShapeTerms kingShapeTerms;  // part of the combined entry
+    // The reach entries' terms per bishop and rook, by number - first bishop number.
+    StageValues reachTerms[4];
     // Knight-fork squares: [0] against WHITE's pieces, [1] against BLACK's;
     // NOT_COMPUTED_SQUARE_SET while the forking side cannot fork.
     SquareSet knightThreatSets[2];

@@ -387,20 +387,39 @@ StageValues reachTerm(const BoardState& st, Piece piece, const int (&slots)[4],
 
 }  // namespace
 
-StageValues rookReachValue(const BoardState& st) {
+namespace {
+
+// The reach term of a rook or bishop on the board, in its owner's view.
+template <Side S>
+StageValues majorReachTerm(const BoardState& st, Piece piece) {
     const EvalTables& tables = evalTables();
-    return sumBothSides(st, ROOKS, [&](auto side, Piece rook) {
-        return reachTerm<decltype(side)::value>(st, rook, ROOK_RAY_SLOTS, tables.rookReachSquareTable,
-                                                tables.rookReachRayTable);
-    });
+    if (unpromote(piece.ptype()) == ROOK)
+        return reachTerm<S>(st, piece, ROOK_RAY_SLOTS, tables.rookReachSquareTable, tables.rookReachRayTable);
+    return reachTerm<S>(st, piece, BISHOP_RAY_SLOTS, tables.bishopReachSquareTable, tables.bishopReachRayTable);
 }
 
-StageValues bishopReachValue(const BoardState& st) {
-    const EvalTables& tables = evalTables();
-    return sumBothSides(st, BISHOPS, [&](auto side, Piece bishop) {
-        return reachTerm<decltype(side)::value>(st, bishop, BISHOP_RAY_SLOTS, tables.bishopReachSquareTable,
-                                                tables.bishopReachRayTable);
+StageValues reachValue(const BoardState& st, PieceSet majors) {
+    return sumBothSides(st, majors,
+                        [&](auto side, Piece piece) { return majorReachTerm<decltype(side)::value>(st, piece); });
+}
+
+}  // namespace
+
+StageValues rookReachValue(const BoardState& st) { return reachValue(st, ROOKS); }
+StageValues bishopReachValue(const BoardState& st) { return reachValue(st, BISHOPS); }
+
+StageValues updateReachTerms(const BoardState& st, PieceSet majors, PieceSet retake, StageValues (&terms)[4]) {
+    forEachPiece(majors & retake, [&](int n) {
+        StageValues& t = terms[n - BISHOP_A];
+        if (st.onBoard[0] & pieceBit(n))
+            t = majorReachTerm<BLACK>(st, st.pieces[n]);
+        else if (st.onBoard[1] & pieceBit(n))
+            t = -majorReachTerm<WHITE>(st, st.pieces[n]);
+        else
+            t = {};
     });
+    const int first = lowestBit(majors) - BISHOP_A;
+    return terms[first] + terms[first + 1];
 }
 
 // ---- Set-ups ----

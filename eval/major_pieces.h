@@ -103,6 +103,10 @@ StageValues bishopSilverKnightValue(const BoardState& state);
 // Each rook, or bishop, by its square against both kings and its four ray ends.
 StageValues rookReachValue(const BoardState& state);
 StageValues bishopReachValue(const BoardState& state);
+// The same kept per piece: terms[n - first bishop number] is rook or bishop n's
+// term with its sign, zero off the board. Takes again the terms of the majors
+// (both rooks or both bishops) in `retake` and returns the majors' sum.
+StageValues updateReachTerms(const BoardState& state, PieceSet majors, PieceSet retake, StageValues (&terms)[4]);
 
 // The pieces standing between a bishop and a king on their common diagonal;
 // 8 in each count when they share none.

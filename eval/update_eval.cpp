@@ -88,12 +88,15 @@ void updateEvalAfterMove(OpenMidEndingEval& e, const BoardState& st, Move move) 
     e[HAND_PIECES] = updateHandPieceValue<M>(st, move, e[HAND_PIECES]);
 
     // Mobility and line features follow the pieces whose effects changed.
+    // A reach term changes with its piece's lines, or with a king.
+    const PieceSet reachRetaken = changed.kingMoved ? ALL_PIECES_MASK : effectLongPieces(st.changedEffects);
     if (changed.kingMoved || changed.rookLines) {
         e[ROOK_MOBILITY] = rookMobilityValue(st);
-        e[ROOK_REACH] = rookReachValue(st);
+        e[ROOK_REACH] = updateReachTerms(st, PTYPE_PIECE_MASK[ROOK], reachRetaken, e.reachTerms);
     }
     if (changed.bishopLines) e[BISHOP_MOBILITY] = bishopMobilityValue(st);
-    if (changed.kingMoved || changed.bishopLines) e[BISHOP_REACH] = bishopReachValue(st);
+    if (changed.kingMoved || changed.bishopLines)
+        e[BISHOP_REACH] = updateReachTerms(st, PTYPE_PIECE_MASK[BISHOP], reachRetaken, e.reachTerms);
     if (changed.kingMoved || changed.lanceLines) {
         e[LANCE_MOBILITY] = lanceMobilityValue(st);
         e[LANCE_TARGETS] = lanceTargetValue(st);

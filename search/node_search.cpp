@@ -96,7 +96,6 @@ MoveResult searchMove(NodeFrame& f, Move move, int moveCount, int alpha, int bet
     StateRecord record;
     BoardStateSlot slot;
     pos.makeSearchMove(move, record, slot, givesCheck);
-    transpositionTable.prefetch(pos.key());
     if (f.quiets && !captureOrPromotion) f.quiets[f.quietCount++] = move;
 
     SearchStackEntry* const child = ss + 1;

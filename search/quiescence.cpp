@@ -114,7 +114,6 @@ int quiesce(SearchPosition& pos, SearchStackEntry* ss, int alpha, int beta, int 
         StateRecord record;
         BoardStateSlot slot;
         pos.makeSearchMove(move, record, slot, givesCheck);
-        transpositionTable.prefetch(pos.key());
         const int value = -quiesce<K>(pos, ss + 1, -beta, -alpha, depth - DEPTH_ONE_PLY);
         pos.unmakeSearchMove();
         if (value > best) {

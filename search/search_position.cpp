@@ -7,6 +7,7 @@
 #include "eval/evaluation.h"
 #include "eval/update_eval.h"
 #include "search/thread_pool.h"
+#include "search/transposition_table.h"
 
 namespace vek {
 
@@ -60,12 +61,22 @@ void SearchPosition::appendKey(StateRecord& record, PositionKey key) {
 }
 
 void SearchPosition::pushEvaluation() {
-    OpenMidEndingEval* child = eval + 1;
-    assert(child < evalEnd && "evaluation stack full");
-    *child = *eval;
-    child->progressLink = eval;
-    child->sideToMove = opponent(child->sideToMove);
-    eval = child;
+    assert(eval + 1 < evalEnd && "evaluation stack full");
+    ++eval;
+    copyPreviousEvaluation();
+}
+
+void SearchPosition::copyPreviousEvaluation() {
+    OpenMidEndingEval* const parent = eval - 1;
+    *eval = *parent;
+    eval->progressLink = parent;
+    eval->sideToMove = opponent(eval->sideToMove);
+}
+
+void SearchPosition::fillEvaluation() {
+    evalPending = false;
+    copyPreviousEvaluation();
+    updateEvalAfterMove(*eval, *currentState, pendingMove);
 }
 
 void SearchPosition::makeMoveWithHistory(Move move, StateRecord& record) {
@@ -98,15 +109,20 @@ void SearchPosition::countNode() {
 }
 
 void SearchPosition::makeSearchMove(Move move, StateRecord& record, BoardState& slot, bool givesCheck) {
+    if (eval) settleEvaluation();
     countNode();
     pushRecord(move, record);
+    // The child probes the table first: its cluster loads while the move is made.
+    transpositionTable.prefetch(record.key);
     slot = *currentState;
     playOnCopy(move, slot, givesCheck);
 }
 
 void SearchPosition::makeSearchMove(Move move, StateRecord& record, BoardStateSlot& slot, bool givesCheck) {
+    if (eval) settleEvaluation();
     countNode();
     pushRecord(move, record);
+    transpositionTable.prefetch(record.key);
     playOnCopy(move, slot.copyOf(*currentState), givesCheck);
 }
 
@@ -126,14 +142,21 @@ void SearchPosition::playOnCopy(Move move, BoardState& slot, bool givesCheck) {
         makeMove(slot, move);
     }
     if (!eval) return;
-    pushEvaluation();
-    if (pass)
+    if (pass) {
+        pushEvaluation();
         eval->cachedValue = EVAL_NOT_COMPUTED;
-    else
-        updateEvalAfterMove(*eval, slot, move);
+        return;
+    }
+    assert(eval + 1 < evalEnd && "evaluation stack full");
+    ++eval;
+    eval->progressLink = eval - 1;
+    pendingMove = move;
+    evalPending = true;
 }
 
 void SearchPosition::makeNullMove(NullMoveUndo& undo) {
+    // The pass changes the board state in place, which a pending update reads.
+    if (eval) settleEvaluation();
     StateRecord& record = *currentRecord;
     BoardState& st = *currentState;
     int32_t& checks = consecutiveChecks[sideIndex(st.sideToMove)];
@@ -160,7 +183,11 @@ void SearchPosition::unmakeNullMove(const NullMoveUndo& undo) {
 }
 
 void SearchPosition::unmakeSearchMove() {
-    if (eval) --eval;
+    // The slot below was filled before the move was made.
+    if (eval) {
+        --eval;
+        evalPending = false;
+    }
     std::memcpy(consecutiveChecks, currentRecord->savedChecks, sizeof consecutiveChecks);
     currentRecord = currentRecord->previous;
     currentState = currentState->previousState;

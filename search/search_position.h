@@ -3,7 +3,9 @@
 // check counters, the current evaluation object and the thread's node count.
 // Inside the tree moves are copy-make: the board state is copied into a slot
 // of the searching frame and the evaluation object into the next slot of the
-// thread's evaluation stack; unmaking only steps the pointers back.
+// thread's evaluation stack; unmaking only steps the pointers back. The
+// evaluation slot of a move is filled only when first needed (its value, a
+// further move, a split): many nodes end on the table or a mate test first.
 #pragma once
 
 #include <cstdint>
@@ -55,7 +57,9 @@ public:
     BoardState ownState;  // the root of the copy-make chain
     BoardState* currentState = &ownState;
     int32_t consecutiveChecks[2] = {};  // per side: its latest moves in a row that gave check
-    OpenMidEndingEval* eval = nullptr;  // a slot of the thread's evaluation stack
+    // A slot of the thread's evaluation stack; its contents may lag one move
+    // behind the board: read it through evaluation().
+    OpenMidEndingEval* eval = nullptr;
     OpenMidEndingEval* evalEnd = nullptr;  // one past that stack's last slot, set with it
     PositionKey keyHistory[KEY_HISTORY_SIZE] = {};
     StateRecord rootRecord;
@@ -80,8 +84,10 @@ public:
     void makeMoveWithHistory(Move move, StateRecord& record);
     // Makes the current position the root: own state, own record.
     void rebaseToCurrentState();
-    // The search's move: the board state is copied into the slot and the
-    // evaluation object into the next stack slot, then both follow the move.
+    // The search's move: the board state is copied into the slot and follows
+    // the move; the evaluation takes the next stack slot, to be filled from
+    // the previous one when first needed. The child's table cluster starts
+    // loading as soon as its key is known.
     void makeSearchMove(Move move, StateRecord& record, BoardState& slot, bool givesCheck);
     void makeSearchMove(Move move, StateRecord& record, BoardStateSlot& slot, bool givesCheck);
     void unmakeSearchMove();
@@ -91,7 +97,20 @@ public:
     void makeNullMove(NullMoveUndo& undo);
     void unmakeNullMove(const NullMoveUndo& undo);
 
+    // The current position's evaluation object, brought up to date.
+    OpenMidEndingEval& evaluation() {
+        settleEvaluation();
+        return *eval;
+    }
+    // Fills the current evaluation slot if the move to it is still pending.
+    void settleEvaluation() {
+        if (evalPending) fillEvaluation();
+    }
+
 private:
+    bool evalPending = false;  // the slot at eval still waits for the move below
+    Move pendingMove{};
+
     // A search move: the position's count and its thread's.
     void countNode();
     void pushRecord(Move move, StateRecord& record);
@@ -102,6 +121,10 @@ private:
     void appendKey(StateRecord& record, PositionKey key);
     // Copies the evaluation object to the next slot, for the other side to move.
     void pushEvaluation();
+    // The pending slot: the previous slot's copy, then the pending move's update.
+    void fillEvaluation();
+    // The previous slot's object copied into the current one, for the other side to move.
+    void copyPreviousEvaluation();
 };
 
 }  // namespace vek

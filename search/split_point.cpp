@@ -182,6 +182,8 @@ void waitForWork(ThreadPool& pool, int thread, SplitRecord* record) {
 
 bool split(ThreadPool& pool, SearchPosition& position, SearchStackEntry* ss, int* alpha, int beta, int* best, int depth,
            Move threatMove, int moveCount, MoveOrderer* picker, bool pvNode, RootSplit* root) {
+    // The helpers copy the evaluation object: it must be current before they see it.
+    position.settleEvaluation();
     const int master = position.threadIndex;
     ThreadSlot& masterSlot = pool.slots[master];
     const int active = pool.activeThreads.load(std::memory_order_relaxed);

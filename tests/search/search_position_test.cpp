@@ -15,6 +15,7 @@
 #include "search/position_moves.h"
 #include "search/search_position.h"
 #include "support/board_fixtures.h"
+#include "support/eval_harness.h"
 #include "support/state_compare.h"
 
 using namespace vek;
@@ -166,6 +167,52 @@ TEST(SearchPosition, RebaseAndThreadCopy) {
     EXPECT_EQ(p.currentRecord, &p.rootRecord);
     EXPECT_EQ(p.rootRecord.keyCount, 2);
     EXPECT_EQ(p.key(), computePositionKey(p.ownState));
+}
+
+// The evaluation may lag the board by a move: wherever it is read along a
+// line of search moves and null moves, it equals a fresh build of the board,
+// whether the positions before were read or skipped.
+TEST(SearchPosition, EvaluationReadAnywhereEqualsAFreshBuild) {
+    const evaltest::SeededWeights weights(11);
+    std::mt19937 rng(53);
+    for (int line = 0; line < 12; ++line) {
+        SearchPosition p;
+        setUp(p, line % 2 ? "startpos" : "sfen l6nl/5+P1gk/2np1S3/p1p4Pp/3P2Sp1/1PPb2P1P/P5GS1/R8/LN4bKL w RGgsn5p 1");
+        std::vector<OpenMidEndingEval> evals(2 * 40 + 1);
+        buildEvaluation(evals[0], p.state());
+        p.eval = &evals[0];
+        p.evalEnd = evals.data() + evals.size();
+        struct Frame {
+            StateRecord record;
+            BoardState slot;
+            NullMoveUndo undo;
+            bool nullMove = false;
+        };
+        std::vector<Frame> frames(40);
+        int made = 0;
+        for (; made < 40; ++made) {
+            Frame& f = frames[made];
+            const Move m = randomMove(p.state(), rng, false);
+            if (m == MOVE_NONE) break;
+            f.nullMove = !inCheck(p.state()) && std::uniform_int_distribution<int>(0, 5)(rng) == 0;
+            if (f.nullMove) {
+                p.makeNullMove(f.undo);
+            } else {
+                p.makeSearchMove(m, f.record, f.slot, checks(p.state(), m));
+            }
+            if (std::uniform_int_distribution<int>(0, 2)(rng) != 0) continue;
+            OpenMidEndingEval rebuilt;
+            buildEvaluation(rebuilt, p.state());
+            ASSERT_EQ(evaltest::firstDifference(p.evaluation(), rebuilt), "") << "line " << line << " ply " << made;
+        }
+        while (made-- > 0) {
+            if (frames[made].nullMove)
+                p.unmakeNullMove(frames[made].undo);
+            else
+                p.unmakeSearchMove();
+        }
+        EXPECT_EQ(p.eval, &evals[0]);
+    }
 }
 
 // The null move changes the current record and board state in place and

@@ -202,6 +202,7 @@ std::string firstDifference(const OpenMidEndingEval& u, const OpenMidEndingEval&
     c.checkEach("kingShapeTerms.lines", u.kingShapeTerms.lines, r.kingShapeTerms.lines);
     c.checkEach("kingShapeTerms.safePatterns", u.kingShapeTerms.safePatterns, r.kingShapeTerms.safePatterns);
     c.check("kingShapeTerms.guards", u.kingShapeTerms.guards, r.kingShapeTerms.guards);
+    c.checkEach("reachTerms", u.reachTerms, r.reachTerms);
     c.checkEach("knightThreatSets", u.knightThreatSets, r.knightThreatSets);
     c.checkEach("effectedSnapshot", u.effectedSnapshot, r.effectedSnapshot);
     c.checkEach("effectedNonPawnSnapshot", u.effectedNonPawnSnapshot, r.effectedNonPawnSnapshot);
