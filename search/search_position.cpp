@@ -60,9 +60,14 @@ void SearchPosition::appendKey(StateRecord& record, PositionKey key) {
     }
 }
 
-void SearchPosition::pushEvaluation() {
+void SearchPosition::takeNextEvaluationSlot() {
     assert(eval + 1 < evalEnd && "evaluation stack full");
     ++eval;
+    eval->progressLink = eval - 1;
+}
+
+void SearchPosition::pushEvaluation() {
+    takeNextEvaluationSlot();
     copyPreviousEvaluation();
 }
 
@@ -108,21 +113,24 @@ void SearchPosition::countNode() {
     countNodeMade(threadPool, threadIndex);
 }
 
-void SearchPosition::makeSearchMove(Move move, StateRecord& record, BoardState& slot, bool givesCheck) {
+void SearchPosition::beginSearchMove(Move move, StateRecord& record) {
+    // A pending update reads the board, which the move is about to leave; a
+    // walk without the evaluation (eval null) leaves it pending.
     if (eval) settleEvaluation();
     countNode();
     pushRecord(move, record);
     // The child probes the table first: its cluster loads while the move is made.
     transpositionTable.prefetch(record.key);
+}
+
+void SearchPosition::makeSearchMove(Move move, StateRecord& record, BoardState& slot, bool givesCheck) {
+    beginSearchMove(move, record);
     slot = *currentState;
     playOnCopy(move, slot, givesCheck);
 }
 
 void SearchPosition::makeSearchMove(Move move, StateRecord& record, BoardStateSlot& slot, bool givesCheck) {
-    if (eval) settleEvaluation();
-    countNode();
-    pushRecord(move, record);
-    transpositionTable.prefetch(record.key);
+    beginSearchMove(move, record);
     playOnCopy(move, slot.copyOf(*currentState), givesCheck);
 }
 
@@ -147,9 +155,7 @@ void SearchPosition::playOnCopy(Move move, BoardState& slot, bool givesCheck) {
         eval->cachedValue = EVAL_NOT_COMPUTED;
         return;
     }
-    assert(eval + 1 < evalEnd && "evaluation stack full");
-    ++eval;
-    eval->progressLink = eval - 1;
+    takeNextEvaluationSlot();
     pendingMove = move;
     evalPending = true;
 }

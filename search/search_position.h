@@ -114,11 +114,16 @@ private:
     // A search move: the position's count and its thread's.
     void countNode();
     void pushRecord(Move move, StateRecord& record);
+    // What both search moves do first: the pending update, the counts, the
+    // record and the child's table prefetch.
+    void beginSearchMove(Move move, StateRecord& record);
     // The rest of a search move once the slot holds the copied board state.
     void playOnCopy(Move move, BoardState& slot, bool givesCheck);
     // Appends the key to the history; a full history records nothing and
     // hides the earlier keys from the repetition test instead.
     void appendKey(StateRecord& record, PositionKey key);
+    // Steps to the next slot of the evaluation stack, linked to the one below.
+    void takeNextEvaluationSlot();
     // Copies the evaluation object to the next slot, for the other side to move.
     void pushEvaluation();
     // The pending slot: the previous slot's copy, then the pending move's update.
